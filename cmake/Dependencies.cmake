@@ -1,0 +1,41 @@
+# Every system package the project uses, found in one place and exposed as named targets.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+find_package(CURL REQUIRED)
+find_package(RapidJSON REQUIRED)
+find_package(httplib CONFIG QUIET)
+find_package(JNI REQUIRED)
+
+add_library(encore::sdl INTERFACE IMPORTED)
+target_link_libraries(encore::sdl INTERFACE PkgConfig::SDL2 PkgConfig::SDL2_IMAGE
+  PkgConfig::SDL2_MIXER PkgConfig::SDL2_TTF)
+
+add_library(encore::rapidjson INTERFACE IMPORTED)
+if(TARGET rapidjson)
+  target_link_libraries(encore::rapidjson INTERFACE rapidjson)
+else()
+  target_include_directories(encore::rapidjson INTERFACE ${RapidJSON_INCLUDE_DIRS} ${RAPIDJSON_INCLUDE_DIRS})
+endif()
+
+add_library(encore::httplib INTERFACE IMPORTED)
+if(TARGET httplib::httplib)
+  target_link_libraries(encore::httplib INTERFACE httplib::httplib)
+endif()
+
+add_library(encore::jni INTERFACE IMPORTED)
+target_include_directories(encore::jni INTERFACE ${JNI_INCLUDE_DIRS})
+# libjvm is loaded at run time (dlopen) by the code that needs a VM of its own.
+target_link_libraries(encore::jni INTERFACE ${CMAKE_DL_LIBS})
+
+if(ENCORE_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(ENCORE_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
