@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/clock.h"
 #include "engine/core/runtime.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/event_listener.h"
@@ -24,7 +25,8 @@ constexpr double kGlideMaxPause = 0.1;
 }  // namespace
 
 ScrollView* ScrollView::create(const Size& viewSize) {
-  return createAutoreleased<ScrollView>([&](ScrollView& v) { return v.initWithViewSize(viewSize); });
+  return createAutoreleased<ScrollView>(
+      [&](ScrollView& v) { return v.initWithViewSize(viewSize); });
 }
 
 bool ScrollView::initWithViewSize(const Size& viewSize) {
@@ -41,14 +43,18 @@ bool ScrollView::initWithViewSize(const Size& viewSize) {
 ScrollView::ScrollView() = default;
 ScrollView::~ScrollView() = default;
 
-void ScrollView::setViewSize(const Size& size) { viewSize_ = size; }
+void ScrollView::setViewSize(const Size& size) {
+  viewSize_ = size;
+}
 
 void ScrollView::setContentSize(const Size& size) {
   Node::setContentSize(size);
   if (container_) container_->setContentSize(size);
 }
 
-Vec2 ScrollView::getContentOffset() const { return container_->getPosition(); }
+Vec2 ScrollView::getContentOffset() const {
+  return container_->getPosition();
+}
 
 Vec2 ScrollView::minContainerOffset() const {
   Size content = container_->getContentSize();
@@ -69,7 +75,9 @@ Vec2 ScrollView::clamped(Vec2 offset) const {
   return {std::clamp(offset.x, low.x, high.x), std::clamp(offset.y, low.y, high.y)};
 }
 
-bool ScrollView::outOfBounds() const { return clamped(getContentOffset()) != getContentOffset(); }
+bool ScrollView::outOfBounds() const {
+  return clamped(getContentOffset()) != getContentOffset();
+}
 
 Vec2 ScrollView::alongAxis(Vec2 delta) const {
   return direction_ == Direction::Vertical ? Vec2(0, delta.y) : Vec2(delta.x, 0);
@@ -99,7 +107,9 @@ void ScrollView::setContentOffsetInDuration(Vec2 offset, float duration) {
   schedule([this](float dt) { tick(dt); }, 0, kMotionKey);
 }
 
-bool ScrollView::isScrolling() const { return motion_ != Motion::None; }
+bool ScrollView::isScrolling() const {
+  return motion_ != Motion::None;
+}
 
 void ScrollView::stopMotion() {
   if (motion_ == Motion::None) return;
@@ -264,7 +274,7 @@ void ScrollView::onEnter() {
   listener_->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
   listener_->onTouchCancelled = [this](Touch* t, Event*) { onTouchCancelled(t); };
   Runtime::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_.get(),
-                                                                                 this);
+                                                                                  this);
 }
 
 void ScrollView::onExit() {

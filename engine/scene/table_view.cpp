@@ -7,7 +7,9 @@
 
 namespace engine {
 
-TableViewCell* TableViewCell::create() { return createAutoreleased<TableViewCell>(); }
+TableViewCell* TableViewCell::create() {
+  return createAutoreleased<TableViewCell>();
+}
 
 bool TableViewCell::init() {
   if (!Node::init()) return false;
@@ -69,7 +71,9 @@ TableViewCell* TableView::cellAtIndex(int idx) const {
   return it == cells_.end() ? nullptr : it->second;
 }
 
-void TableView::onScrolled() { showVisibleCells(); }
+void TableView::onScrolled() {
+  showVisibleCells();
+}
 
 void TableView::removeAllCells() {
   auto cells = std::move(cells_);

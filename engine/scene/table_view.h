@@ -95,7 +95,7 @@ class TableView : public ScrollView {
   TableViewDataSource* dataSource_ = nullptr;
   TableViewDelegate* tableDelegate_ = nullptr;
   VerticalFillOrder fillOrder_ = VerticalFillOrder::TopDown;
-  std::vector<float> positions_{0};     // start of each cell along the axis, then the end
+  std::vector<float> positions_{0};      // start of each cell along the axis, then the end
   std::map<int, TableViewCell*> cells_;  // in use: children of the container
   RefPtr<TableViewCell> touchedCell_;
   bool reloaded_ = false;

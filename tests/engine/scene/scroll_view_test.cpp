@@ -6,7 +6,7 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/touch.h"
 #include "engine/scene/scene.h"
-#include "support/engine_fixture.h"
+#include "engine/support/engine_fixture.h"
 
 namespace engine {
 namespace {
@@ -57,8 +57,8 @@ TEST_F(ScrollViewTest, SetOffsetsStayWithinTheLimits) {
   struct Case {
     Vec2 asked;
     Vec2 shown;
-  } cases[] = {{{0, -120}, {0, -120}}, {{0, -500}, {0, -200}}, {{0, 80}, {0, 0}},
-               {{30, -50}, {0, -50}}};
+  } cases[] = {
+      {{0, -120}, {0, -120}}, {{0, -500}, {0, -200}}, {{0, 80}, {0, 0}}, {{30, -50}, {0, -50}}};
   for (bool bounce : {true, false}) {
     view->setBounceable(bounce);
     for (const Case& c : cases) {

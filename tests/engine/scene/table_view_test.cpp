@@ -6,7 +6,7 @@
 
 #include "engine/input/touch.h"
 #include "engine/scene/scene.h"
-#include "support/engine_fixture.h"
+#include "engine/support/engine_fixture.h"
 
 namespace engine {
 namespace {
