@@ -4,6 +4,7 @@
 #include "engine/base/log.h"
 #include "engine/core/scheduler.h"
 #include "engine/input/event_dispatcher.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -74,7 +75,9 @@ void Runtime::step(float dt) {
       if (frameRenderer_) {
         frameRenderer_(*renderer_, *scene);
       } else {
+        renderer_->beginFrame(winSize_, Color4B{0, 0, 0, 255});
         scene->visit(*renderer_, AffineTransform::identity(), 255, Color3B::white());
+        renderer_->endFrame();
       }
     }
   }
