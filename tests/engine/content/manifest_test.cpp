@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include "engine/layout/layout_document.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -78,41 +81,30 @@ std::optional<std::array<uint32_t, 2>> pngSize(const std::string& bytes) {
   return std::array<uint32_t, 2>{be32(16), be32(20)};
 }
 
-const rapidjson::Value* childNamed(const rapidjson::Value& node, const std::string& step);
+bool matchesStep(const engine::layout::NodeSpec& node, const std::string& step) {
+  if (step.starts_with("#")) {
+    return node.tag == std::stoi(step.substr(1));
+  }
+  return node.name == step;
+}
 
 // Finds a node below `node` (depth first) matching one path step: a name, or "#N" for tag N.
-const rapidjson::Value* findBelow(const rapidjson::Value& node, const std::string& step) {
-  if (!node.HasMember("children") || !node["children"].IsArray()) {
-    return nullptr;
-  }
-  for (const auto& child : node["children"].GetArray()) {
-    if (const rapidjson::Value* hit = childNamed(child, step)) {
-      return hit;
+const engine::layout::NodeSpec* findBelow(const engine::layout::NodeSpec& node,
+                                          const std::string& step) {
+  for (const auto& child : node.children) {
+    if (matchesStep(child, step)) {
+      return &child;
     }
-    if (const rapidjson::Value* deeper = findBelow(child, step)) {
+    if (const engine::layout::NodeSpec* deeper = findBelow(child, step)) {
       return deeper;
     }
   }
   return nullptr;
 }
 
-const rapidjson::Value* childNamed(const rapidjson::Value& node, const std::string& step) {
-  if (!node.IsObject()) {
-    return nullptr;
-  }
-  if (step.starts_with("#")) {
-    const bool tagged = node.HasMember("tag") && node["tag"].IsInt() &&
-                        node["tag"].GetInt() == std::stoi(step.substr(1));
-    return tagged ? &node : nullptr;
-  }
-  const bool named =
-      node.HasMember("name") && node["name"].IsString() && step == node["name"].GetString();
-  return named ? &node : nullptr;
-}
-
 // "a/b": a node b anywhere below a node a anywhere below the root.
-bool hasNodePath(const rapidjson::Value& root, const std::string& path) {
-  const rapidjson::Value* at = &root;
+bool hasNodePath(const engine::layout::NodeSpec& root, const std::string& path) {
+  const engine::layout::NodeSpec* at = &root;
   std::istringstream steps(path);
   for (std::string step; std::getline(steps, step, '/');) {
     at = findBelow(*at, step);
@@ -123,17 +115,12 @@ bool hasNodePath(const rapidjson::Value& root, const std::string& path) {
   return true;
 }
 
-void collectFiles(const rapidjson::Value& node, std::vector<std::string>& files) {
-  if (!node.IsObject()) {
-    return;
+void collectFiles(const engine::layout::NodeSpec& node, std::vector<std::string>& files) {
+  if (!node.file.empty()) {
+    files.push_back(node.file);
   }
-  if (node.HasMember("file") && node["file"].IsString()) {
-    files.emplace_back(node["file"].GetString());
-  }
-  if (node.HasMember("children") && node["children"].IsArray()) {
-    for (const auto& child : node["children"].GetArray()) {
-      collectFiles(child, files);
-    }
+  for (const auto& child : node.children) {
+    collectFiles(child, files);
   }
 }
 
@@ -201,20 +188,28 @@ TEST_F(ContentManifest, DeliveredLayoutsHaveTheirNodesAndPictures) {
       problems << "\n  missing layout " << name;
       continue;
     }
-    const std::string bytes = readFile(*found);
-    rapidjson::Document doc;
-    doc.Parse(bytes.c_str(), bytes.size());
-    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("root")) {
-      problems << "\n  " << name << ": not a layout document";
+    const engine::layout::ParseResult parsed = engine::layout::parseDocument(readFile(*found));
+    if (!parsed.document) {
+      problems << "\n  " << name << ": " << parsed.error;
       continue;
     }
+    const engine::layout::Document& doc = *parsed.document;
     for (const auto& path : layout.value.GetArray()) {
-      if (!hasNodePath(doc["root"], path.GetString())) {
+      if (!hasNodePath(doc.root, path.GetString())) {
         problems << "\n  " << name << ": no node " << path.GetString();
       }
     }
     std::vector<std::string> files;
-    collectFiles(doc["root"], files);
+    collectFiles(doc.root, files);
+    if (doc.timeline) {
+      for (const auto& track : doc.timeline->tracks) {
+        for (const auto& key : track.keys) {
+          if (const auto* file = std::get_if<std::string>(&key.value)) {
+            files.push_back(*file);
+          }
+        }
+      }
+    }
     for (const std::string& file : files) {
       if (!resolve(file)) {
         problems << "\n  " << name << " uses missing " << file;
@@ -225,11 +220,12 @@ TEST_F(ContentManifest, DeliveredLayoutsHaveTheirNodesAndPictures) {
 }
 
 TEST_F(ContentManifest, NodePathsMatchNamesTagsAndNesting) {
-  rapidjson::Document doc;
-  doc.Parse(R"({"children": [
-      {"name": "di", "children": [{"name": "box", "children": [{"name": "agree", "tag": 2}]}]},
-      {"name": "agree2"}]})");
-  ASSERT_FALSE(doc.HasParseError());
+  const engine::layout::ParseResult parsed =
+      engine::layout::parseDocument(R"({"version": 1, "size": [680, 1024],
+      "root": {"children": [
+        {"name": "di", "children": [{"name": "box", "children": [{"name": "agree", "tag": 2}]}]},
+        {"name": "agree2"}]}})");
+  ASSERT_TRUE(parsed.document) << parsed.error;
   struct Case {
     const char* path;
     bool found;
@@ -237,7 +233,7 @@ TEST_F(ContentManifest, NodePathsMatchNamesTagsAndNesting) {
   for (const Case& c :
        {Case{"di", true}, Case{"di/agree", true}, Case{"agree", true}, Case{"di/#2", true},
         Case{"agree2/agree", false}, Case{"di/#3", false}, Case{"box/di", false}}) {
-    EXPECT_EQ(hasNodePath(doc, c.path), c.found) << c.path;
+    EXPECT_EQ(hasNodePath(parsed.document->root, c.path), c.found) << c.path;
   }
 }
 
