@@ -1,5 +1,7 @@
 #include "engine/core/runtime.h"
 
+#include <algorithm>
+
 #include "engine/actions/action_manager.h"
 #include "engine/base/log.h"
 #include "engine/core/scheduler.h"
@@ -13,6 +15,12 @@ namespace {
 bool runtimeAlive = false;
 
 constexpr Size kDefaultWinSize{720, 1280};
+
+// Draining can release objects that autorelease others; drain until the pool is empty.
+void drainCompletely() {
+  for (int round = 0; round < 16 && AutoreleasePool::shared().size() > 0; ++round)
+    AutoreleasePool::shared().drain();
+}
 
 }  // namespace
 
@@ -30,13 +38,15 @@ Runtime::Runtime()
       actionManager_(std::make_unique<ActionManager>()),
       eventDispatcher_(std::make_unique<EventDispatcher>()) {
   runtimeAlive = true;
+  // The pool must outlive the runtime, whose destructor drains it: make sure it exists first.
+  AutoreleasePool::shared();
   scheduler_->scheduleUpdate(actionManager_.get(), Scheduler::kPrioritySystem, false,
                              [this](float dt) { actionManager_->update(dt); });
 }
 
 Runtime::~Runtime() {
   setScene(nullptr);
-  AutoreleasePool::shared().drain();
+  drainCompletely();
   runtimeAlive = false;
 }
 
@@ -66,6 +76,7 @@ void Runtime::runWithScene(Scene* scene) {
 }
 
 void Runtime::step(float dt) {
+  dt = std::max(0.0f, dt);  // also turns NaN into 0: the clock never runs backwards
   runPostedWork();
   if (animating_) {
     scheduler_->update(dt);
@@ -143,9 +154,7 @@ void Runtime::reset() {
   frameCount_ = 0;
   renderer_ = nullptr;
   frameRenderer_ = nullptr;
-  // Draining can release objects that autorelease others; drain until the pool is empty.
-  for (int round = 0; round < 16 && AutoreleasePool::shared().size() > 0; ++round)
-    AutoreleasePool::shared().drain();
+  drainCompletely();
 }
 
 }  // namespace engine

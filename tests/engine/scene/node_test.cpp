@@ -58,7 +58,7 @@ TEST_F(NodeTest, BoundingBoxFollowsAnchorScaleAndRotation) {
 
 TEST_F(NodeTest, PositiveRotationTurnsClockwiseOnScreen) {
   Node* node = Node::create();
-  node->setAnchorPoint(Vec2(0, 0));
+  EXPECT_EQ(node->getAnchorPoint(), Vec2(0, 0));
   node->setRotation(90);
   // A point to the right of the origin ends up below it (y is up).
   expectPoint(node->getNodeToParentTransform().apply(Vec2(10, 0)), Vec2(0, -10));
@@ -67,6 +67,7 @@ TEST_F(NodeTest, PositiveRotationTurnsClockwiseOnScreen) {
 TEST_F(NodeTest, WorldConversionsThroughNestedTransforms) {
   Node* parent = Node::create();
   parent->setContentSize(Size(100, 100));
+  parent->setAnchorPoint(Vec2(0.5f, 0.5f));
   parent->setPosition(200, 300);
   parent->setScale(2);
   parent->setRotation(90);
@@ -82,6 +83,35 @@ TEST_F(NodeTest, WorldConversionsThroughNestedTransforms) {
   expectPoint(child->convertToNodeSpace(Vec2(220, 300)), Vec2());
   expectPoint(child->convertToNodeSpace(child->convertToWorldSpace(Vec2(3, 7))), Vec2(3, 7));
   expectPoint(child->convertToWorldSpaceAR(Vec2()), child->convertToWorldSpace(Vec2(0, 0)));
+}
+
+// The hit test the game's views use: a world point converted into the parent's space, tested
+// against the child's bounding box there.
+TEST_F(NodeTest, HitBoxesOfTransformedChildren) {
+  Node* panel = Node::create();
+  panel->setContentSize(Size(200, 200));
+  panel->setAnchorPoint(Vec2(0.5f, 0.5f));
+  panel->setPosition(300, 400);
+  panel->setScale(0.5f);  // the panel covers (250, 350)-(350, 450) on screen
+  scene->addChild(panel);
+  Node* button = Node::create();
+  button->setContentSize(Size(40, 20));
+  button->setAnchorPoint(Vec2(0.5f, 0.5f));
+  button->setPosition(100, 100);  // the panel's centre
+  button->setRotation(90);        // stands upright: 20 wide, 40 tall in the panel
+  panel->addChild(button);
+  struct Case {
+    Vec2 world;
+    bool hit;
+  } cases[] = {
+      {{300, 400}, true},  {{304.9f, 409.9f}, true}, {{295.1f, 390.1f}, true}, {{306, 400}, false},
+      {{300, 411}, false}, {{310, 400}, false},      {{290, 395}, false},
+  };
+  for (const auto& c : cases) {
+    Vec2 inPanel = panel->convertToNodeSpace(c.world);
+    EXPECT_EQ(button->getBoundingBox().containsPoint(inPanel), c.hit)
+        << c.world.x << ", " << c.world.y;
+  }
 }
 
 TEST_F(NodeTest, ChildrenInZThenInsertionOrder) {
@@ -236,6 +266,9 @@ TEST_F(NodeTest, AutoreleaseLifetimes) {
     EXPECT_FALSE(destroyed);  // nothing is freed before the frame ends
     Runtime::instance().step(0.016f);
     EXPECT_EQ(destroyed, !c.survivesFrame);
+    scene->removeAllChildren();  // free the survivor while `destroyed` still exists
+    Runtime::instance().step(0);
+    EXPECT_TRUE(destroyed);
   }
 }
 
