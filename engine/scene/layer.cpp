@@ -1,0 +1,17 @@
+#include "engine/scene/layer.h"
+
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+Layer* Layer::create() {
+  return createAutoreleased<Layer>();
+}
+
+bool Layer::init() {
+  setAnchorPoint(Vec2(0, 0));
+  setContentSize(Runtime::instance().getWinSize());
+  return true;
+}
+
+}  // namespace engine

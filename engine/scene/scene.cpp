@@ -1,0 +1,17 @@
+#include "engine/scene/scene.h"
+
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+Scene* Scene::create() {
+  return createAutoreleased<Scene>();
+}
+
+bool Scene::init() {
+  setAnchorPoint(Vec2(0, 0));
+  setContentSize(Runtime::instance().getWinSize());
+  return true;
+}
+
+}  // namespace engine
