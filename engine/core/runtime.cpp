@@ -4,6 +4,7 @@
 #include "engine/base/log.h"
 #include "engine/core/scheduler.h"
 #include "engine/input/event_dispatcher.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -12,6 +13,12 @@ namespace {
 bool runtimeAlive = false;
 
 constexpr Size kDefaultWinSize{720, 1280};
+
+// Draining can release objects that autorelease others; drain until the pool is empty.
+void drainCompletely() {
+  for (int round = 0; round < 16 && AutoreleasePool::shared().size() > 0; ++round)
+    AutoreleasePool::shared().drain();
+}
 
 }  // namespace
 
@@ -29,13 +36,15 @@ Runtime::Runtime()
       actionManager_(std::make_unique<ActionManager>()),
       eventDispatcher_(std::make_unique<EventDispatcher>()) {
   runtimeAlive = true;
+  // The pool must outlive the runtime, whose destructor drains it: make sure it exists first.
+  AutoreleasePool::shared();
   scheduler_->scheduleUpdate(actionManager_.get(), Scheduler::kPrioritySystem, false,
                              [this](float dt) { actionManager_->update(dt); });
 }
 
 Runtime::~Runtime() {
   setScene(nullptr);
-  AutoreleasePool::shared().drain();
+  drainCompletely();
   runtimeAlive = false;
 }
 
@@ -74,7 +83,9 @@ void Runtime::step(float dt) {
       if (frameRenderer_) {
         frameRenderer_(*renderer_, *scene);
       } else {
+        renderer_->beginFrame(winSize_, Color4B{0, 0, 0, 255});
         scene->visit(*renderer_, AffineTransform::identity(), 255, Color3B::white());
+        renderer_->endFrame();
       }
     }
   }
@@ -140,9 +151,7 @@ void Runtime::reset() {
   frameCount_ = 0;
   renderer_ = nullptr;
   frameRenderer_ = nullptr;
-  // Draining can release objects that autorelease others; drain until the pool is empty.
-  for (int round = 0; round < 16 && AutoreleasePool::shared().size() > 0; ++round)
-    AutoreleasePool::shared().drain();
+  drainCompletely();
 }
 
 }  // namespace engine

@@ -24,14 +24,14 @@ class Scheduler;
 //   1. work posted with post() (from any thread) since the last step, in posting order;
 //   2. the scheduler, which first runs the action manager, then per-frame updates, then timed
 //      callbacks (skipped while the animation is stopped: the simulated clock stands still);
-//   3. drawing of the running scene, when a renderer is attached (see setFrameRenderer);
+//   3. drawing of the running scene, when a renderer is attached: beginFrame over the window
+//      size cleared to black, scene->visit(...), endFrame (setFrameRenderer replaces this);
 //   4. the autorelease drain: objects created this frame and not retained are freed.
 // Input is not queued: the EventDispatcher's dispatch calls deliver at once on the calling
 // (main) thread; a host on another thread posts them.
 class Runtime {
  public:
-  // Draws one frame of `scene` with `renderer`: the render module installs its own (frame
-  // start, scene.visit(...), frame end); the default only visits the scene.
+  // Draws one frame of `scene` with `renderer`, in place of the default frame of step().
   using FrameRenderer = std::function<void(Renderer& renderer, Scene& scene)>;
 
   static Runtime& instance();
