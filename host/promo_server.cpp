@@ -225,8 +225,8 @@ bool PromoServer::start() {
     s.documents[name] = replaceAll(text, "{base}", s.baseUrl());
   }
 
-  // Idle kept-alive connections hold up stop() for at most this long.
-  s.server.set_keep_alive_timeout(1);
+  // One request per connection: an idle kept-alive connection would hold up stop().
+  s.server.set_keep_alive_max_count(1);
   s.server.Get("/port/api/protocal",
                [&s](const httplib::Request& request, httplib::Response& response) {
                  s.answer(request, response, [&](httplib::Response& r) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/core/runtime.h"
 #include "host/promo_server.h"
 
 namespace engine {
@@ -222,6 +223,23 @@ TEST_F(HttpClientTest, DestroyingTheClientCancelsPendingAndPostedCompletions) {
   work();
   EXPECT_FALSE(called);
   EXPECT_EQ(queue.pending(), 0u);
+}
+
+TEST_F(HttpClientTest, TheSharedClientCompletesInTheRuntimesStep) {
+  Runtime::instance().reset();
+  std::optional<HttpResponse> result;
+  HttpClient::instance().send(
+      {server.baseUrl() + "port/api/appList?type=2", "http_xin_app",
+       [&](HttpClient&, const HttpResponse& response) { result = response; }});
+  // Frames until the completion has run; the bound only guards against a hang.
+  auto giveUp = std::chrono::steady_clock::now() + 60s;
+  while (!result && std::chrono::steady_clock::now() < giveUp) {
+    Runtime::instance().step(0);
+    std::this_thread::yield();
+  }
+  ASSERT_TRUE(result);
+  EXPECT_TRUE(result->succeeded);
+  EXPECT_EQ(result->tag, "http_xin_app");
 }
 
 }  // namespace
