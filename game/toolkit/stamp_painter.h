@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "game/toolkit/draw_types.h"
+
+// RGBA8 pixels, 4 bytes a pixel, top row first. `length` is the number of bytes held; a broken
+// image may hold fewer than width × height × 4.
+struct PixelBuffer {
+  uint8_t* data = nullptr;
+  size_t length = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// The pixel work of the painting engine, independent of sprites and textures.
+//
+// Node-space pixel (x, y) lives at byte (x + width × (height − y)) × 4 of the canvas and of the
+// source; it is painted only when 0 ≤ x < width, 1 ≤ y ≤ height and both buffers hold all four
+// of its bytes. A round stamp paints only pixels with (x − cx)² + (y − cy)² < radius².
+//
+// A pass gives exactly the result of visiting, stamp by stamp in order, x from minX to maxX
+// and for each x, y from minY to maxY. Each visit reads only the visited pixel of the canvas
+// and of the source, so any order that keeps, for every single pixel, the order of the stamps
+// that reach it gives the same bytes. The painter walks each stamp row by row over contiguous
+// spans clipped to the canvas, which keeps that per-pixel order for every rule.
+class StampPainter {
+ public:
+  // Paints `rects` from `source` into `canvas` with `rule`. Returns true when any canvas byte
+  // changed value.
+  bool paint(DRAWTYPE rule, int radius, std::span<const DrawRect> rects, PixelBuffer canvas,
+             std::span<const uint8_t> source);
+
+ private:
+  struct Span {
+    uint8_t* canvas;
+    const uint8_t* source;
+    int64_t count;  // pixels
+  };
+  template <class SpanFn>
+  void forEachSpan(int radius, const DrawRect& rect, PixelBuffer canvas, const uint8_t* source,
+                   size_t pixels, SpanFn&& fn);
+  void prepareCircle(int radius);
+  void prepareCover(int radius);
+
+  int circleRadius_ = -1;
+  std::vector<int64_t> halfWidths_;  // by |dy|: the widest |dx| strictly inside the circle
+  int coverRadius_ = -1;
+  std::vector<float> coverWeights_;  // by dx² + dy² < r²: u = (r − d) / r, d = trunc(√(dx² + dy²))
+  std::vector<float> keepWeights_;  // 1 − u
+};
+
+// One visit of `rule` to node-space pixel (x, y); `rect` gives the cover rule its centre.
+// Pixels outside the canvas are left alone. Returns true when the pixel changed.
+bool paintPixel(DRAWTYPE rule, int radius, const DrawRect& rect, int x, int y, PixelBuffer canvas,
+                std::span<const uint8_t> source);
