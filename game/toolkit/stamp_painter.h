@@ -26,7 +26,10 @@ struct PixelBuffer {
 // and for each x, y from minY to maxY. Each visit reads only the visited pixel of the canvas
 // and of the source, so any order that keeps, for every single pixel, the order of the stamps
 // that reach it gives the same bytes. The painter walks each stamp row by row over contiguous
-// spans clipped to the canvas, which keeps that per-pixel order for every rule.
+// spans clipped to the canvas, which keeps that per-pixel order for every rule. Copying is
+// idempotent and reads only the source, so for the copy rule neither order nor repeats matter
+// and overlapping bars are joined first; clear applies the same blend on every visit, so only
+// the number of visits matters; cover depends on each stamp's own centre and must keep the order.
 class StampPainter {
  public:
   // Paints `rects` from `source` into `canvas` with `rule`. Returns true when any canvas byte
@@ -35,20 +38,16 @@ class StampPainter {
              std::span<const uint8_t> source);
 
  private:
-  struct Span {
-    uint8_t* canvas;
-    const uint8_t* source;
-    int64_t count;  // pixels
-  };
+  struct Target;
   template <class SpanFn>
-  void forEachSpan(int radius, const DrawRect& rect, PixelBuffer canvas, const uint8_t* source,
-                   size_t pixels, SpanFn&& fn);
-  void prepareCircle(int radius);
+  static void forEachSpan(const Target& target, int radius, const DrawRect& rect, SpanFn&& fn);
+  bool copy(const Target& target, int radius, std::span<const DrawRect> rects);
+  bool clear(const Target& target, int radius, std::span<const DrawRect> rects);
+  bool cover(const Target& target, int radius, std::span<const DrawRect> rects);
   void prepareCover(int radius);
 
-  int circleRadius_ = -1;
-  std::vector<int64_t> halfWidths_;  // by |dy|: the widest |dx| strictly inside the circle
-  int coverRadius_ = -1;
+  std::vector<DrawRect> merged_;  // the copy rule's stamps after joining neighbouring bars
+  int coverRadius_ = -1;          // the radius the weight tables were built for
   std::vector<float> coverWeights_;  // by dx² + dy² < r²: u = (r − d) / r, d = trunc(√(dx² + dy²))
   std::vector<float> keepWeights_;  // 1 − u
 };
