@@ -1,0 +1,225 @@
+#include "engine/render/image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <png.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/base/log.h"
+
+namespace engine {
+
+namespace {
+
+bool hasPNGSignature(const uint8_t* b, size_t n) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  return n >= 8 && std::memcmp(b, kSignature, 8) == 0;
+}
+
+bool hasJPEGSignature(const uint8_t* b, size_t n) {
+  return n >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff;
+}
+
+// Finds the frame size in the JPEG headers without decoding, so oversized pictures are refused
+// before any pixel memory is taken.
+bool readJPEGSize(const uint8_t* b, size_t n, int& width, int& height) {
+  size_t i = 2;
+  while (i + 4 <= n) {
+    if (b[i] != 0xff) return false;
+    uint8_t marker = b[i + 1];
+    if (marker == 0xff) {  // fill byte
+      ++i;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {  // markers without a length
+      i += 2;
+      continue;
+    }
+    size_t length = (size_t(b[i + 2]) << 8) | b[i + 3];
+    if (length < 2) return false;
+    bool isFrameHeader =
+        marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+    if (isFrameHeader) {
+      if (i + 9 > n) return false;
+      height = (b[i + 5] << 8) | b[i + 6];
+      width = (b[i + 7] << 8) | b[i + 8];
+      return true;
+    }
+    if (marker == 0xda) return false;  // scan data before any frame header
+    i += 2 + length;
+  }
+  return false;
+}
+
+bool tooLarge(int width, int height) {
+  return width > Image::kMaxSide || height > Image::kMaxSide;
+}
+
+}  // namespace
+
+Image::Image(int width, int height) {
+  if (width <= 0 || height <= 0 || tooLarge(width, height)) return;
+  width_ = width;
+  height_ = height;
+  pixels_.assign(size_t(width) * size_t(height) * 4, 0);
+}
+
+Image::Image(Image&& other) noexcept
+    : Ref(), width_(other.width_), height_(other.height_), pixels_(std::move(other.pixels_)) {
+  other.clear();
+}
+
+Image& Image::operator=(Image&& other) noexcept {
+  if (this != &other) {
+    width_ = other.width_;
+    height_ = other.height_;
+    pixels_ = std::move(other.pixels_);
+    other.clear();
+  }
+  return *this;
+}
+
+void Image::clear() {
+  width_ = 0;
+  height_ = 0;
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+}
+
+bool Image::fail(const std::string& what, const char* reason) {
+  clear();
+  log("image: cannot decode %s: %s", what.c_str(), reason);
+  return false;
+}
+
+bool Image::initWithFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    clear();
+    log("image: cannot read %s", path.c_str());
+    return false;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  if (hasPNGSignature(bytes.data(), bytes.size()))
+    return decodePNG(bytes.data(), bytes.size(), path);
+  if (hasJPEGSignature(bytes.data(), bytes.size()))
+    return decodeJPEG(bytes.data(), bytes.size(), path);
+  return fail(path, "neither PNG nor JPEG");
+}
+
+bool Image::initWithBytes(const uint8_t* bytes, size_t length) {
+  std::string what = std::to_string(length) + " bytes in memory";
+  if (bytes && hasPNGSignature(bytes, length)) return decodePNG(bytes, length, what);
+  if (bytes && hasJPEGSignature(bytes, length)) return decodeJPEG(bytes, length, what);
+  return fail(what, "neither PNG nor JPEG");
+}
+
+bool Image::initWithRawData(const uint8_t* rgba, int width, int height) {
+  if (!rgba || width <= 0 || height <= 0 || tooLarge(width, height)) {
+    clear();
+    log("image: refused raw pixels of %d x %d", width, height);
+    return false;
+  }
+  width_ = width;
+  height_ = height;
+  pixels_.assign(rgba, rgba + size_t(width) * size_t(height) * 4);
+  return true;
+}
+
+bool Image::decodePNG(const uint8_t* bytes, size_t length, const std::string& what) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, bytes, length)) return fail(what, png.message);
+  if (png.width > uint32_t(kMaxSide) || png.height > uint32_t(kMaxSide)) {
+    png_image_free(&png);
+    return fail(what, "larger than 8192 x 8192");
+  }
+  png.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
+    std::string reason = png.message;
+    png_image_free(&png);
+    return fail(what, reason.c_str());
+  }
+  width_ = int(png.width);
+  height_ = int(png.height);
+  pixels_ = std::move(pixels);
+  return true;
+}
+
+bool Image::decodeJPEG(const uint8_t* bytes, size_t length, const std::string& what) {
+  int width = 0, height = 0;
+  if (!readJPEGSize(bytes, length, width, height) || width <= 0 || height <= 0)
+    return fail(what, "no JPEG frame header");
+  if (tooLarge(width, height)) return fail(what, "larger than 8192 x 8192");
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(length));
+  SDL_Surface* decoded = rw ? IMG_LoadJPG_RW(rw) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!decoded) return fail(what, SDL_GetError());
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(decoded);
+  if (!rgba) return fail(what, SDL_GetError());
+  width_ = rgba->w;
+  height_ = rgba->h;
+  pixels_.resize(size_t(width_) * size_t(height_) * 4);
+  SDL_LockSurface(rgba);
+  for (int row = 0; row < height_; ++row) {
+    std::memcpy(pixels_.data() + size_t(row) * size_t(width_) * 4,
+                static_cast<const uint8_t*>(rgba->pixels) + size_t(row) * size_t(rgba->pitch),
+                size_t(width_) * 4);
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
+Color4B Image::getPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  const uint8_t* p = pixels_.data() + (size_t(y) * size_t(width_) + size_t(x)) * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+void Image::setPixel(int x, int y, Color4B color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = pixels_.data() + (size_t(y) * size_t(width_) + size_t(x)) * 4;
+  p[0] = color.r;
+  p[1] = color.g;
+  p[2] = color.b;
+  p[3] = color.a;
+}
+
+std::vector<uint8_t> Image::encodePNG() const {
+  if (isEmpty()) return {};
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = uint32_t(width_);
+  png.height = uint32_t(height_);
+  png.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(png, size, 0, pixels_.data(), 0, nullptr)) return {};
+  std::vector<uint8_t> out(size);
+  if (!png_image_write_to_memory(&png, out.data(), &size, 0, pixels_.data(), 0, nullptr)) return {};
+  out.resize(size);
+  return out;
+}
+
+bool Image::saveToPNG(const std::string& path) const {
+  if (isEmpty()) {
+    log("image: nothing to save to %s (empty image)", path.c_str());
+    return false;
+  }
+  std::vector<uint8_t> encoded = encodePNG();
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (encoded.empty() ||
+      !out.write(reinterpret_cast<const char*>(encoded.data()), std::streamsize(encoded.size()))) {
+    log("image: cannot write %s", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+void Renderer::drawTexture(Texture2D* texture, const AffineTransform& transform, const Rect& rect,
+                           Color4B color, BlendMode blend) {
+  // Texture row 0 is the top of the picture, so the rectangle's top edge takes v = 0.
+  const Vertex corners[4] = {
+      {transform.apply(Vec2(rect.minX(), rect.maxY())), color, {0, 0}},
+      {transform.apply(Vec2(rect.maxX(), rect.maxY())), color, {1, 0}},
+      {transform.apply(Vec2(rect.maxX(), rect.minY())), color, {1, 1}},
+      {transform.apply(Vec2(rect.minX(), rect.minY())), color, {0, 1}},
+  };
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  drawTriangles(texture, corners, kIndices, blend);
+}
+
+}  // namespace engine

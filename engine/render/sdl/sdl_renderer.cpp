@@ -1,0 +1,283 @@
+#include "engine/render/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/base/log.h"
+#include "engine/render/texture2d.h"
+
+namespace engine {
+
+// The SDL texture behind one Texture2D, with the revision of the pixels it holds.
+class SdlRenderer::Resource final : public TextureResource {
+ public:
+  Resource(SdlRenderer* owner, SDL_Texture* texture, uint32_t revision)
+      : owner_(owner), texture_(texture), revision_(revision) {}
+  ~Resource() override {
+    if (owner_) owner_->forget(this);
+    if (texture_) SDL_DestroyTexture(texture_);
+  }
+  const Renderer* owner() const override { return owner_; }
+
+  // The renderer is going away and takes every SDL texture with it.
+  void detach() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    owner_ = nullptr;
+  }
+
+  SdlRenderer* owner_;
+  SDL_Texture* texture_;
+  uint32_t revision_;
+};
+
+namespace {
+
+SDL_BlendMode sdlBlend(BlendMode blend) {
+  switch (blend) {
+    case BlendMode::Additive:
+      return SDL_BLENDMODE_ADD;
+    case BlendMode::Premultiplied:
+      return SDL_ComposeCustomBlendMode(
+          SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+          SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    case BlendMode::Normal:
+      break;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+
+int openglDriverIndex() {
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "opengl") == 0) return i;
+  }
+  return -1;
+}
+
+std::string glDescription() {
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return "opengl";
+  const unsigned char* rendererName = getString(0x1F01);  // GL_RENDERER
+  const unsigned char* version = getString(0x1F02);       // GL_VERSION
+  return std::string(rendererName ? reinterpret_cast<const char*>(rendererName) : "?") + " | " +
+         (version ? reinterpret_cast<const char*>(version) : "?");
+}
+
+// Holds SDL video and its OpenGL library for the rest of the process once a renderer has been
+// made: a later renderer (every test makes its own) then skips reloading the driver, and the
+// driver's memory stays reachable at exit instead of looking leaked after an unload.
+void keepOpenGLLoaded() {
+  static bool kept = false;
+  if (kept) return;
+  kept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::create(const SdlRendererOptions& options) {
+  if (options.headless && !SDL_WasInit(SDL_INIT_VIDEO)) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log("renderer: cannot start SDL video: %s", SDL_GetError());
+    return nullptr;
+  }
+  keepOpenGLLoaded();
+  std::unique_ptr<SdlRenderer> self(new SdlRenderer());
+  // SDL batches draw calls only when asked to once a driver is named.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  self->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, std::max(1, options.pixelWidth),
+                                   std::max(1, options.pixelHeight), windowFlags);
+  if (!self->window_) {
+    log("renderer: cannot open a %d x %d window: %s", options.pixelWidth, options.pixelHeight,
+        SDL_GetError());
+    return nullptr;  // the destructor shuts SDL video down again
+  }
+  int driver = openglDriverIndex();
+  Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                 (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  self->renderer_ = driver < 0 ? nullptr : SDL_CreateRenderer(self->window_, driver, flags);
+  if (!self->renderer_) {
+    log("renderer: no OpenGL renderer on the \"%s\" video driver: %s",
+        SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?",
+        driver < 0 ? "not built in" : SDL_GetError());
+    return nullptr;
+  }
+  self->description_ = glDescription();
+  self->viewSize_ = {float(options.pixelWidth), float(options.pixelHeight)};
+  self->screen_ = self->screenTarget();
+  return self;
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (Resource* resource : resources_) resource->detach();
+  resources_.clear();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlRenderer::forget(Resource* resource) {
+  resources_.erase(std::remove(resources_.begin(), resources_.end(), resource), resources_.end());
+}
+
+Size SdlRenderer::getOutputSize() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return {float(w), float(h)};
+}
+
+SdlRenderer::Target SdlRenderer::screenTarget() const {
+  Target screen;
+  Size output = getOutputSize();
+  screen.pixelWidth = int(output.width);
+  screen.pixelHeight = int(output.height);
+  screen.worldHeight = viewSize_.height;
+  screen.scaleX = viewSize_.width > 0 ? output.width / viewSize_.width : 1;
+  screen.scaleY = viewSize_.height > 0 ? output.height / viewSize_.height : 1;
+  return screen;
+}
+
+void SdlRenderer::beginFrame(Size viewSize, Color4B clear) {
+  if (!targets_.empty()) {
+    log("renderer: %zu render target(s) left open at the start of a frame", targets_.size());
+    targets_.clear();
+    SDL_SetRenderTarget(renderer_, nullptr);
+  }
+  viewSize_ = viewSize;
+  screen_ = screenTarget();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::endFrame() {
+  if (!captures_.empty()) {
+    auto captures = std::move(captures_);
+    captures_.clear();
+    Image frame = readPixels();
+    for (auto& done : captures) done(frame);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+SDL_Texture* SdlRenderer::textureFor(Texture2D& texture) {
+  auto* resource = static_cast<Resource*>(texture.getResource());
+  if (resource && resource->owner_ != this) {
+    texture.setResource(nullptr);
+    resource = nullptr;
+  }
+  if (!resource) {
+    int access = texture.isRenderTarget() ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture* created = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, access,
+                                             texture.getPixelsWide(), texture.getPixelsHigh());
+    if (!created) {
+      log("renderer: cannot create a %d x %d texture: %s", texture.getPixelsWide(),
+          texture.getPixelsHigh(), SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureScaleMode(created, SDL_ScaleModeLinear);
+    auto owned = std::make_unique<Resource>(this, created, texture.getRevision() - 1);
+    resource = owned.get();
+    resources_.push_back(resource);
+    texture.setResource(std::move(owned));
+    if (texture.isRenderTarget()) {
+      // A new target's memory is undefined until cleared.
+      SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+      SDL_SetRenderTarget(renderer_, created);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+      SDL_RenderClear(renderer_);
+      SDL_SetRenderTarget(renderer_, previous);
+      resource->revision_ = texture.getRevision();
+    }
+  }
+  if (resource->revision_ != texture.getRevision() && !texture.isRenderTarget()) {
+    const Image& pixels = texture.getImage();
+    SDL_UpdateTexture(resource->texture_, nullptr, pixels.getData(), pixels.getWidth() * 4);
+    resource->revision_ = texture.getRevision();
+  }
+  return resource->texture_;
+}
+
+void SdlRenderer::drawTriangles(Texture2D* texture, std::span<const Vertex> vertices,
+                                std::span<const int> indices, BlendMode blend) {
+  if (vertices.empty() || indices.empty()) return;
+  SDL_Texture* sdlTexture = nullptr;
+  if (texture) {
+    sdlTexture = textureFor(*texture);
+    if (!sdlTexture) return;
+    SDL_SetTextureBlendMode(sdlTexture, sdlBlend(blend));
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(blend));
+  }
+  const Target& target = current();
+  static std::vector<SDL_Vertex> converted;
+  converted.resize(vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const Vertex& v = vertices[i];
+    converted[i] = {
+        {v.position.x * target.scaleX, (target.worldHeight - v.position.y) * target.scaleY},
+        {v.color.r, v.color.g, v.color.b, v.color.a},
+        {v.texCoord.x, v.texCoord.y}};
+  }
+  SDL_RenderGeometry(renderer_, sdlTexture, converted.data(), int(converted.size()), indices.data(),
+                     int(indices.size()));
+}
+
+bool SdlRenderer::beginTarget(Texture2D& target, bool clear) {
+  if (!target.isRenderTarget()) {
+    log("renderer: a picture texture cannot be drawn into");
+    return false;
+  }
+  SDL_Texture* sdlTexture = textureFor(target);
+  if (!sdlTexture || SDL_SetRenderTarget(renderer_, sdlTexture) != 0) {
+    log("renderer: cannot draw into a %d x %d target: %s", target.getPixelsWide(),
+        target.getPixelsHigh(), SDL_GetError());
+    return false;
+  }
+  Target entry;
+  entry.texture = sdlTexture;
+  entry.pixelWidth = target.getPixelsWide();
+  entry.pixelHeight = target.getPixelsHigh();
+  entry.worldHeight = float(target.getPixelsHigh());
+  targets_.push_back(entry);
+  if (clear) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+  }
+  return true;
+}
+
+void SdlRenderer::endTarget() {
+  if (targets_.empty()) return;
+  targets_.pop_back();
+  SDL_SetRenderTarget(renderer_, current().texture);
+}
+
+Image SdlRenderer::readPixels() {
+  const Target& target = current();
+  Image pixels(target.pixelWidth, target.pixelHeight);
+  if (pixels.isEmpty()) return pixels;
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.getData(),
+                           target.pixelWidth * 4) != 0) {
+    log("renderer: cannot read pixels back: %s", SDL_GetError());
+    return Image();
+  }
+  return pixels;
+}
+
+void SdlRenderer::captureFrame(std::function<void(const Image&)> done) {
+  captures_.push_back(std::move(done));
+}
+
+}  // namespace engine

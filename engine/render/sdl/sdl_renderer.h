@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+struct SdlRendererOptions {
+  // No window on the display: SDL's "offscreen" video driver with Mesa's software OpenGL
+  // (llvmpipe through EGL). Otherwise a window drawn by the GPU.
+  bool headless = false;
+  int pixelWidth = 720;
+  int pixelHeight = 1280;
+  std::string title = "Encore";
+  bool vsync = false;
+};
+
+// The renderer on SDL2's OpenGL renderer. Never falls back to SDL's software renderer: when
+// OpenGL is not available, create() logs why and returns null.
+class SdlRenderer final : public Renderer {
+ public:
+  static std::unique_ptr<SdlRenderer> create(const SdlRendererOptions& options);
+  ~SdlRenderer() override;
+
+  void beginFrame(Size viewSize, Color4B clear) override;
+  void endFrame() override;
+  void drawTriangles(Texture2D* texture, std::span<const Vertex> vertices,
+                     std::span<const int> indices, BlendMode blend) override;
+  bool beginTarget(Texture2D& target, bool clear) override;
+  void endTarget() override;
+  Image readPixels() override;
+  void captureFrame(std::function<void(const Image&)> done) override;
+  Size getOutputSize() const override;
+
+  SDL_Window* getWindow() const { return window_; }
+  // The OpenGL renderer and version strings, e.g. "llvmpipe (LLVM 15.0.6, 256 bits) | 4.5 ...".
+  const std::string& getDescription() const { return description_; }
+
+  class Resource;
+
+ private:
+  struct Target {
+    SDL_Texture* texture = nullptr;  // null: the screen
+    float worldHeight = 0;
+    float scaleX = 1, scaleY = 1;
+    int pixelWidth = 0, pixelHeight = 0;
+  };
+
+  SdlRenderer() = default;
+  SDL_Texture* textureFor(Texture2D& texture);
+  void forget(Resource* resource);
+  Target screenTarget() const;
+  const Target& current() const { return targets_.empty() ? screen_ : targets_.back(); }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::string description_;
+  Size viewSize_;
+  Target screen_;
+  std::vector<Target> targets_;
+  std::vector<Resource*> resources_;
+  std::vector<std::function<void(const Image&)>> captures_;
+};
+
+}  // namespace engine

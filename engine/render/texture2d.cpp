@@ -1,0 +1,64 @@
+#include "engine/render/texture2d.h"
+
+#include <cstring>
+
+#include "engine/base/log.h"
+
+namespace engine {
+
+Texture2D* Texture2D::createWithImage(const Image& image) {
+  auto* texture = new Texture2D();
+  if (!texture->initWithImage(image)) {
+    delete texture;
+    return nullptr;
+  }
+  texture->autorelease();
+  return texture;
+}
+
+Texture2D* Texture2D::createRenderTarget(int width, int height) {
+  auto* texture = new Texture2D();
+  if (!texture->initAsRenderTarget(width, height)) {
+    delete texture;
+    return nullptr;
+  }
+  texture->autorelease();
+  return texture;
+}
+
+bool Texture2D::initWithImage(const Image& image) {
+  if (image.isEmpty()) return false;
+  Image copy;
+  copy.initWithRawData(image.getData(), image.getWidth(), image.getHeight());
+  image_ = std::move(copy);
+  width_ = image_.getWidth();
+  height_ = image_.getHeight();
+  renderTarget_ = false;
+  resource_.reset();
+  ++revision_;
+  return true;
+}
+
+bool Texture2D::initAsRenderTarget(int width, int height) {
+  if (width <= 0 || height <= 0 || width > Image::kMaxSide || height > Image::kMaxSide) {
+    log("texture: refused a render target of %d x %d", width, height);
+    return false;
+  }
+  image_ = Image();
+  width_ = width;
+  height_ = height;
+  renderTarget_ = true;
+  resource_.reset();
+  ++revision_;
+  return true;
+}
+
+bool Texture2D::update(const Image& image) {
+  if (renderTarget_ || image.isEmpty()) return false;
+  if (image.getWidth() != width_ || image.getHeight() != height_) return initWithImage(image);
+  std::memcpy(image_.getData(), image.getData(), image.getDataLen());
+  ++revision_;
+  return true;
+}
+
+}  // namespace engine

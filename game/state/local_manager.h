@@ -1,0 +1,16 @@
+#pragma once
+
+// Copies the stored part of the game state (coins, trophy progress, trophy positions) between
+// MivoData and the settings store.
+class MivoLocalManager {
+ public:
+  static MivoLocalManager* getInstance();
+
+  // Reads "coin", "trophy" and "trophy1x" … "trophy4y" (0 when absent) into MivoData.
+  void onReadLocal();
+  // Writes the same ten keys, in the same order, from MivoData.
+  void onWriteLocal();
+
+ private:
+  MivoLocalManager() = default;
+};

@@ -1,0 +1,185 @@
+#include "engine/render/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/support/render_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::colorNear;
+using testing::solidImage;
+
+class RendererTest : public testing::RenderTest {
+ protected:
+  RefPtr<Texture2D> solid(Color4B color, int size = 4) {
+    return RefPtr<Texture2D>(Texture2D::createWithImage(solidImage(size, size, color)));
+  }
+  // One frame cleared to `clear` with `texture` over `rect`, read back.
+  Image frameWith(Texture2D* texture, const Rect& rect, Color4B vertex = {255, 255, 255, 255},
+                  BlendMode blend = BlendMode::Normal, Color4B clear = {0, 0, 0, 255}) {
+    beginFrame(clear);
+    renderer->drawTexture(texture, AffineTransform::identity(), rect, vertex, blend);
+    Image frame = renderer->readPixels();
+    renderer->endFrame();
+    return frame;
+  }
+};
+
+TEST_F(RendererTest, QuadCoversExactlyItsPixelsWithYUp) {
+  auto red = solid({255, 0, 0, 255});
+  Image frame = frameWith(red.get(), Rect(10, 20, 30, 40));
+  ASSERT_EQ(frame.getWidth(), kWidth);
+  ASSERT_EQ(frame.getHeight(), kHeight);
+  int covered = 0;
+  for (int row = 0; row < kHeight; ++row) {
+    for (int x = 0; x < kWidth; ++x) {
+      float worldY = float(kHeight - 1 - row) + 0.5f;
+      bool inside = x >= 10 && x < 40 && worldY > 20 && worldY < 60;
+      Color4B p = frame.getPixel(x, row);
+      ASSERT_EQ(p, (inside ? Color4B{255, 0, 0, 255} : Color4B{0, 0, 0, 255}))
+          << "x " << x << " row " << row;
+      covered += inside;
+    }
+  }
+  EXPECT_EQ(covered, 30 * 40);
+}
+
+TEST_F(RendererTest, BlendingFollowsTheDocumentedRules) {
+  struct Case {
+    const char* name;
+    Color4B clear, texel, vertex;
+    BlendMode blend;
+    Color4B expected;
+  } cases[] = {
+      {"opacity 128 over black",
+       {0, 0, 0, 255},
+       {255, 0, 0, 255},
+       {255, 255, 255, 128},
+       BlendMode::Normal,
+       {128, 0, 0, 255}},
+      {"opacity 128 over white",
+       {255, 255, 255, 255},
+       {255, 0, 0, 255},
+       {255, 255, 255, 128},
+       BlendMode::Normal,
+       {255, 127, 127, 255}},
+      {"half-transparent texel",
+       {0, 0, 255, 255},
+       {255, 255, 255, 64},
+       {255, 255, 255, 255},
+       BlendMode::Normal,
+       {64, 64, 255, 255}},
+      {"tint multiplies",
+       {0, 0, 0, 255},
+       {200, 200, 200, 255},
+       {255, 128, 0, 255},
+       BlendMode::Normal,
+       {200, 100, 0, 255}},
+      {"additive",
+       {50, 50, 50, 255},
+       {100, 0, 255, 255},
+       {255, 255, 255, 255},
+       BlendMode::Additive,
+       {150, 50, 255, 255}},
+      {"premultiplied",
+       {0, 0, 200, 255},
+       {100, 0, 0, 128},
+       {255, 255, 255, 255},
+       BlendMode::Premultiplied,
+       {100, 0, 100, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto texture = solid(c.texel);
+    Image frame = frameWith(texture.get(), Rect(0, 0, 50, 50), c.vertex, c.blend, c.clear);
+    EXPECT_TRUE(colorNear(pixelAt(frame, 25, 25), c.expected, 1));
+  }
+}
+
+TEST_F(RendererTest, RenderTargetComposedBackEqualsDrawingDirectly) {
+  // Half-transparent red drawn into a cleared target and the target shown over white must look
+  // like half-transparent red drawn straight over white.
+  auto target = RefPtr<Texture2D>(Texture2D::createRenderTarget(kWidth, kHeight));
+  auto red = solid({255, 0, 0, 255});
+  ASSERT_TRUE(renderer->beginTarget(*target, true));
+  renderer->drawTexture(red.get(), AffineTransform::identity(), Rect(20, 10, 40, 30),
+                        {255, 255, 255, 128}, BlendMode::Normal);
+  Image inside = renderer->readPixels();
+  renderer->endTarget();
+  EXPECT_TRUE(colorNear(pixelAt(inside, 30, 20), {128, 0, 0, 128}, 1));
+  EXPECT_EQ(pixelAt(inside, 100, 100), (Color4B{0, 0, 0, 0}));
+
+  Image frame = frameWith(target.get(), Rect(0, 0, kWidth, kHeight), {255, 255, 255, 255},
+                          BlendMode::Premultiplied, {255, 255, 255, 255});
+  EXPECT_TRUE(colorNear(pixelAt(frame, 30, 20), {255, 127, 127, 255}, 1));
+  EXPECT_EQ(pixelAt(frame, 100, 100), (Color4B{255, 255, 255, 255}));
+}
+
+TEST_F(RendererTest, TargetKeepsItsPixelsUnlessCleared) {
+  auto target = RefPtr<Texture2D>(Texture2D::createRenderTarget(64, 64));
+  auto green = solid({0, 255, 0, 255});
+  auto blue = solid({0, 0, 255, 255});
+  ASSERT_TRUE(renderer->beginTarget(*target, true));
+  renderer->drawTexture(green.get(), AffineTransform::identity(), Rect(0, 0, 10, 10),
+                        {255, 255, 255, 255}, BlendMode::Normal);
+  renderer->endTarget();
+
+  ASSERT_TRUE(renderer->beginTarget(*target, false));
+  renderer->drawTexture(blue.get(), AffineTransform::identity(), Rect(30, 30, 10, 10),
+                        {255, 255, 255, 255}, BlendMode::Normal);
+  Image kept = renderer->readPixels();
+  renderer->endTarget();
+  EXPECT_EQ(pixelAt(kept, 5, 5), (Color4B{0, 255, 0, 255}));
+  EXPECT_EQ(pixelAt(kept, 35, 35), (Color4B{0, 0, 255, 255}));
+
+  ASSERT_TRUE(renderer->beginTarget(*target, true));
+  Image cleared = renderer->readPixels();
+  renderer->endTarget();
+  EXPECT_EQ(pixelAt(cleared, 5, 5), (Color4B{0, 0, 0, 0}));
+  EXPECT_EQ(pixelAt(cleared, 35, 35), (Color4B{0, 0, 0, 0}));
+}
+
+TEST_F(RendererTest, SameSizeUpdateReusesTheGpuTexture) {
+  auto texture = solid({255, 0, 0, 255}, 8);
+  frameWith(texture.get(), Rect(0, 0, 8, 8));
+  const TextureResource* gpu = texture->getResource();
+  ASSERT_NE(gpu, nullptr);
+
+  ASSERT_TRUE(texture->update(solidImage(8, 8, {0, 0, 255, 255})));
+  Image frame = frameWith(texture.get(), Rect(0, 0, 8, 8));
+  EXPECT_EQ(texture->getResource(), gpu);
+  EXPECT_EQ(pixelAt(frame, 4, 4), (Color4B{0, 0, 255, 255}));
+
+  // Another size rebuilds the texture and changes its size.
+  ASSERT_TRUE(texture->update(solidImage(16, 4, {0, 255, 0, 255})));
+  EXPECT_EQ(texture->getPixelsWide(), 16);
+  frame = frameWith(texture.get(), Rect(0, 0, 16, 4));
+  EXPECT_EQ(pixelAt(frame, 12, 2), (Color4B{0, 255, 0, 255}));
+  EXPECT_FALSE(texture->update(Image()));
+}
+
+TEST_F(RendererTest, TextureOutlivesItsRendererAndDrawsOnTheNextOne) {
+  auto texture = solid({255, 255, 0, 255});
+  frameWith(texture.get(), Rect(0, 0, 8, 8));
+  renderer.reset();
+  SetUp();
+  Image frame = frameWith(texture.get(), Rect(0, 0, 8, 8));
+  EXPECT_EQ(pixelAt(frame, 4, 4), (Color4B{255, 255, 0, 255}));
+}
+
+TEST_F(RendererTest, CaptureFrameSeesTheFrameBeforeItIsShown) {
+  auto red = solid({255, 0, 0, 255});
+  Image captured;
+  renderer->captureFrame([&](const Image& frame) {
+    captured.initWithRawData(frame.getData(), frame.getWidth(), frame.getHeight());
+  });
+  frameWith(red.get(), Rect(0, 0, 10, 10), {255, 255, 255, 255}, BlendMode::Normal,
+            {0, 0, 255, 255});
+  ASSERT_EQ(captured.getWidth(), kWidth);
+  EXPECT_EQ(pixelAt(captured, 5, 5), (Color4B{255, 0, 0, 255}));
+  EXPECT_EQ(pixelAt(captured, 50, 50), (Color4B{0, 0, 255, 255}));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "engine/render/texture_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/base/log.h"
+#include "engine/support/render_fixture.h"
+
+namespace engine {
+namespace {
+
+class TextureCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() / "encore_texture_cache_test";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(testing::solidImage(3, 2, {1, 2, 3, 4}).saveToPNG(path("a.png")));
+    ASSERT_TRUE(testing::solidImage(5, 5, {9, 9, 9, 9}).saveToPNG(path("b.png")));
+  }
+  void TearDown() override {
+    TextureCache::instance().removeAllTextures();
+    AutoreleasePool::shared().drain();
+    std::filesystem::remove_all(folder);
+  }
+  std::string path(const char* name) const { return (folder / name).string(); }
+
+  std::filesystem::path folder;
+};
+
+TEST_F(TextureCacheTest, OneTexturePerFile) {
+  auto& cache = TextureCache::instance();
+  Texture2D* a = cache.addImage(path("a.png"));
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->getPixelsWide(), 3);
+  EXPECT_EQ(a->getPixelsHigh(), 2);
+  EXPECT_EQ(cache.addImage(path("a.png")), a);
+  EXPECT_EQ(cache.getTextureForKey(path("a.png")), a);
+  EXPECT_NE(cache.addImage(path("b.png")), a);
+  EXPECT_EQ(cache.getTextureCount(), 2u);
+}
+
+TEST_F(TextureCacheTest, MissingFileGivesNullAndOneLogLine) {
+  LogCapture log;
+  EXPECT_EQ(TextureCache::instance().addImage(path("missing.png")), nullptr);
+  EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(TextureCache::instance().getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, PurgeDropsOnlyTexturesNothingElseHolds) {
+  auto& cache = TextureCache::instance();
+  RefPtr<Texture2D> held(cache.addImage(path("a.png")));
+  cache.addImage(path("b.png"));
+  cache.removeUnusedTextures();  // both are still in this frame's autorelease pool
+  EXPECT_EQ(cache.getTextureCount(), 2u);
+
+  AutoreleasePool::shared().drain();
+  cache.removeUnusedTextures();
+  EXPECT_EQ(cache.getTextureCount(), 1u);
+  EXPECT_EQ(cache.getTextureForKey(path("a.png")), held.get());
+  EXPECT_EQ(cache.getTextureForKey(path("b.png")), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
