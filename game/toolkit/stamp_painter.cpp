@@ -15,20 +15,16 @@
 
 namespace {
 
-// Radii up to this size get their cover weights from a table of r² entries.
-constexpr int64_t kMaxTableRadius = 1024;
-// Pixels whose cover weights are gathered before one blend run.
+// Radii up to this size get their cover weights from a table of (2r + 1)² entries.
+constexpr int64_t kMaxTableRadius = 256;
+// Pixels whose cover weights are computed before one blend run (beyond the table).
 constexpr int64_t kWeightChunk = 64;
-constexpr float kClearKeep = 0.6f;
-constexpr float kClearTake = 0.4f;
-
-uint8_t blendByte(float keep, float take, uint8_t canvas, uint8_t source) {
-  return static_cast<uint8_t>(static_cast<int>(canvas * keep + source * take));
-}
+// Weight arrays are read in blocks of four pixels, so they carry three entries more.
+constexpr int64_t kWeightPadding = 3;
 
 #if defined(__SSE2__)
 // Blends the four pixels of `c8` toward those of `s8`; pixel p gets the factors keep[p], take[p].
-inline __m128i blendFour(__m128i c8, __m128i s8, const __m128 keep[4], const __m128 take[4]) {
+inline __m128i coverFour(__m128i c8, __m128i s8, const __m128 keep[4], const __m128 take[4]) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i cLow = _mm_unpacklo_epi8(c8, zero);
   const __m128i cHigh = _mm_unpackhi_epi8(c8, zero);
@@ -36,7 +32,7 @@ inline __m128i blendFour(__m128i c8, __m128i s8, const __m128 keep[4], const __m
   const __m128i sHigh = _mm_unpackhi_epi8(s8, zero);
   auto blend = [](__m128i c32, __m128i s32, __m128 k, __m128 t) {
     return _mm_cvttps_epi32(
-        _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(c32), k), _mm_mul_ps(_mm_cvtepi32_ps(s32), t)));
+        _mm_add_ps(_mm_mul_ps(k, _mm_cvtepi32_ps(c32)), _mm_mul_ps(t, _mm_cvtepi32_ps(s32))));
   };
   const __m128i p0 =
       blend(_mm_unpacklo_epi16(cLow, zero), _mm_unpacklo_epi16(sLow, zero), keep[0], take[0]);
@@ -50,47 +46,118 @@ inline __m128i blendFour(__m128i c8, __m128i s8, const __m128 keep[4], const __m
 }
 #endif
 
-// canvas := trunc(canvas × keep + source × take) for `count` pixels, with the factors of pixel
-// i in keeps[i] and takes[i] when kPerPixel, else keeps[0] and takes[0] for all. Returns the
-// bits that changed, OR-ed together.
-template <bool kPerPixel>
-uint8_t blendPixels(uint8_t* canvas, const uint8_t* source, int64_t count, const float* keeps,
-                    const float* takes) {
-  int64_t i = 0;
-  uint8_t changed = 0;
 #if defined(__SSE2__)
+// One to three pixels into the low lanes of a block, the rest zero.
+inline __m128i loadPixels(const uint8_t* pixels, int count) {
+  int32_t last;
+  if (count == 2) return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels));
+  std::memcpy(&last, pixels + (count - 1) * 4, 4);
+  if (count == 1) return _mm_cvtsi32_si128(last);
+  return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels)),
+                            _mm_cvtsi32_si128(last));
+}
+
+// Stores the low one to three pixels of a block.
+inline void storePixels(uint8_t* pixels, __m128i block, int count) {
+  if (count >= 2) _mm_storel_epi64(reinterpret_cast<__m128i*>(pixels), block);
+  if (count == 2) return;
+  const int32_t last = _mm_cvtsi128_si32(count == 1 ? block : _mm_srli_si128(block, 8));
+  std::memcpy(pixels + (count - 1) * 4, &last, 4);
+}
+
+// Runs kernel(canvasBlock, sourceBlock, firstPixel) → new canvas block over `count` pixels, four
+// at a time; the last one to three go through a zero-padded block (both kernels keep a zero
+// canvas byte at zero when the source byte is zero, so padding never shows as a change).
+// Returns the bits that changed, OR-ed together.
+template <class Kernel>
+uint8_t forEachBlock(uint8_t* canvas, const uint8_t* source, int64_t count, Kernel&& kernel) {
   const __m128i zero = _mm_setzero_si128();
   __m128i difference = zero;
-  __m128 keep[4], take[4];
-  for (int p = 0; p < 4; ++p) {
-    keep[p] = _mm_set1_ps(keeps[0]);
-    take[p] = _mm_set1_ps(takes[0]);
-  }
+  int64_t i = 0;
   for (; i + 4 <= count; i += 4) {
-    if constexpr (kPerPixel) {
-      for (int p = 0; p < 4; ++p) {
-        keep[p] = _mm_set1_ps(keeps[i + p]);
-        take[p] = _mm_set1_ps(takes[i + p]);
-      }
-    }
     const __m128i c8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(canvas + i * 4));
     const __m128i s8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i * 4));
-    const __m128i r8 = blendFour(c8, s8, keep, take);
+    const __m128i r8 = kernel(c8, s8, i);
     difference = _mm_or_si128(difference, _mm_xor_si128(r8, c8));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(canvas + i * 4), r8);
   }
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(difference, zero)) != 0xFFFF) changed = 1;
+  if (i < count) {
+    const int rest = static_cast<int>(count - i);
+    const __m128i c8 = loadPixels(canvas + i * 4, rest);
+    const __m128i r8 = kernel(c8, loadPixels(source + i * 4, rest), i);
+    difference = _mm_or_si128(difference, _mm_xor_si128(r8, c8));
+    storePixels(canvas + i * 4, r8, rest);
+  }
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(difference, zero)) != 0xFFFF;
+}
 #endif
-  for (; i < count; ++i) {
-    const float keep = kPerPixel ? keeps[i] : keeps[0];
-    const float take = kPerPixel ? takes[i] : takes[0];
+
+// The cover blend canvas := trunc(keeps[i] × canvas + takes[i] × source) for pixels i below
+// `count`. Both arrays must be readable (with finite values) up to `count` rounded up to four.
+// Returns the bits that changed, OR-ed together.
+uint8_t coverPixels(uint8_t* canvas, const uint8_t* source, int64_t count, const float* keeps,
+                    const float* takes) {
+#if defined(__SSE2__)
+  return forEachBlock(canvas, source, count, [&](__m128i c8, __m128i s8, int64_t first) {
+    const __m128 k = _mm_loadu_ps(keeps + first);
+    const __m128 t = _mm_loadu_ps(takes + first);
+    const __m128 keep[4] = {_mm_shuffle_ps(k, k, 0x00), _mm_shuffle_ps(k, k, 0x55),
+                            _mm_shuffle_ps(k, k, 0xAA), _mm_shuffle_ps(k, k, 0xFF)};
+    const __m128 take[4] = {_mm_shuffle_ps(t, t, 0x00), _mm_shuffle_ps(t, t, 0x55),
+                            _mm_shuffle_ps(t, t, 0xAA), _mm_shuffle_ps(t, t, 0xFF)};
+    return coverFour(c8, s8, keep, take);
+  });
+#else
+  uint8_t changed = 0;
+  for (int64_t i = 0; i < count; ++i) {
     for (int64_t b = i * 4; b < i * 4 + 4; ++b) {
-      const uint8_t blended = blendByte(keep, take, canvas[b], source[b]);
+      const uint8_t blended =
+          static_cast<uint8_t>(static_cast<int>(keeps[i] * canvas[b] + takes[i] * source[b]));
       changed |= static_cast<uint8_t>(blended ^ canvas[b]);
       canvas[b] = blended;
     }
   }
   return changed;
+#endif
+}
+
+// The clear blend trunc(c × 0.6f + s × 0.4f) in integers: (c × 307 + s × 205 + 51) >> 9 gives the
+// same byte for every one of the 65536 pairs (found by exhaustive search; a test checks them all).
+constexpr int kClearKeepFixed = 307;
+constexpr int kClearTakeFixed = 205;
+constexpr int kClearRoundFixed = 51;
+constexpr int kClearShift = 9;
+
+// Clears `count` pixels; returns the bits that changed, OR-ed together.
+uint8_t clearPixels(uint8_t* canvas, const uint8_t* source, int64_t count) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i factors = _mm_set1_epi32(kClearKeepFixed | (kClearTakeFixed << 16));
+  const __m128i rounding = _mm_set1_epi32(kClearRoundFixed);
+  return forEachBlock(canvas, source, count, [&](__m128i c8, __m128i s8, int64_t) {
+    // Pairs (c, s) as 16-bit lanes, so one multiply-add per pair gives c × 307 + s × 205.
+    const __m128i pairsLow = _mm_unpacklo_epi8(c8, s8);
+    const __m128i pairsHigh = _mm_unpackhi_epi8(c8, s8);
+    auto blend = [&](__m128i pairs) {
+      return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(pairs, factors), rounding), kClearShift);
+    };
+    const __m128i r0 = blend(_mm_unpacklo_epi8(pairsLow, zero));
+    const __m128i r1 = blend(_mm_unpackhi_epi8(pairsLow, zero));
+    const __m128i r2 = blend(_mm_unpacklo_epi8(pairsHigh, zero));
+    const __m128i r3 = blend(_mm_unpackhi_epi8(pairsHigh, zero));
+    return _mm_packus_epi16(_mm_packs_epi32(r0, r1), _mm_packs_epi32(r2, r3));
+  });
+#else
+  uint8_t changed = 0;
+  for (int64_t i = 0; i < count * 4; ++i) {
+    const uint8_t blended = static_cast<uint8_t>(
+        (canvas[i] * kClearKeepFixed + source[i] * kClearTakeFixed + kClearRoundFixed) >>
+        kClearShift);
+    changed |= static_cast<uint8_t>(blended ^ canvas[i]);
+    canvas[i] = blended;
+  }
+  return changed;
+#endif
 }
 
 // memcpy for the short runs of a stroke, without a library call per run.
@@ -203,14 +270,14 @@ void StampPainter::prepareCover(int radius) {
   if (radius == coverRadius_ || radius > kMaxTableRadius) return;
   coverRadius_ = radius;
   const int64_t r = radius;
-  coverWeights_.resize(static_cast<size_t>(r * r));
-  keepWeights_.resize(coverWeights_.size());
-  // Every q = dx² + dy² in [d², (d + 1)²) has the truncated distance d.
-  for (int64_t d = 0; d < r; ++d) {
-    const float u = static_cast<float>(r - d) / static_cast<float>(r);
-    for (int64_t q = d * d; q < std::min((d + 1) * (d + 1), r * r); ++q) {
-      coverWeights_[q] = u;
-      keepWeights_[q] = 1.0f - u;
+  const int64_t side = 2 * r + 1;
+  takeWeights_.assign(static_cast<size_t>(side * side + kWeightPadding), 0.0f);
+  keepWeights_.assign(takeWeights_.size(), 1.0f);
+  for (int64_t dy = -r; dy <= r; ++dy) {
+    for (int64_t dx = -r; dx <= r; ++dx) {
+      const size_t at = static_cast<size_t>((dy + r) * side + dx + r);
+      takeWeights_[at] = coverWeight(radius, dx, dy);
+      keepWeights_[at] = 1.0f - takeWeights_[at];
     }
   }
 }
@@ -240,7 +307,7 @@ bool StampPainter::clear(const Target& target, int radius, std::span<const DrawR
   for (const DrawRect& rect : rects) {
     forEachSpan(target, radius, rect,
                 [&](int64_t, int64_t, uint8_t* canvas, const uint8_t* source, int64_t count) {
-                  changed |= blendPixels<false>(canvas, source, count, &kClearKeep, &kClearTake);
+                  changed |= clearPixels(canvas, source, count);
                 });
   }
   return changed != 0;
@@ -250,43 +317,33 @@ bool StampPainter::cover(const Target& target, int radius, std::span<const DrawR
   // A brush without size has no strength anywhere (u would be 0 / 0).
   if (radius <= 0) return false;
   prepareCover(radius);
-  const bool tabled = radius == coverRadius_;
-  const float* tableTakes = coverWeights_.data();
-  const float* tableKeeps = keepWeights_.data();
   const int64_t r = radius;
+  const bool tabled = radius == coverRadius_;
+  const float* tableTakes = takeWeights_.data();
+  const float* tableKeeps = keepWeights_.data();
   uint8_t changed = 0;
-  float takes[kWeightChunk];
-  float keeps[kWeightChunk];
+  float takes[kWeightChunk + kWeightPadding] = {};
+  float keeps[kWeightChunk + kWeightPadding] = {};
   for (const DrawRect& rect : rects) {
     const int64_t centerX = rect.centerX;
     const int64_t centerY = rect.centerY;
-    // A round stamp's runs lie strictly inside the circle, so dx² + dy² < r² there.
-    const bool inTable = tabled && rect.isRound;
     forEachSpan(target, radius, rect,
                 [&](int64_t y, int64_t x0, uint8_t* canvas, const uint8_t* source, int64_t count) {
                   const int64_t dy = y - centerY;
+                  const int64_t dx0 = x0 - centerX;
+                  if (tabled && std::llabs(dy) <= r && dx0 >= -r && dx0 + count - 1 <= r) {
+                    // The whole run lies in one row of the table.
+                    const int64_t at = (dy + r) * (2 * r + 1) + dx0 + r;
+                    changed |= coverPixels(canvas, source, count, tableKeeps + at, tableTakes + at);
+                    return;
+                  }
                   for (int64_t start = 0; start < count; start += kWeightChunk) {
                     const int64_t n = std::min(kWeightChunk, count - start);
                     for (int64_t i = 0; i < n; ++i) {
-                      const int64_t dx = x0 + start + i - centerX;
-                      if (inTable) {
-                        const int64_t q = dx * dx + dy * dy;
-                        takes[i] = tableTakes[q];
-                        keeps[i] = tableKeeps[q];
-                      } else {
-                        const bool near = std::llabs(dx) < r && std::llabs(dy) < r;
-                        const int64_t q = near ? dx * dx + dy * dy : r * r;
-                        if (tabled) {
-                          takes[i] = q < r * r ? tableTakes[q] : 0.0f;
-                          keeps[i] = q < r * r ? tableKeeps[q] : 1.0f;
-                        } else {
-                          takes[i] = coverWeight(radius, dx, dy);
-                          keeps[i] = 1.0f - takes[i];
-                        }
-                      }
+                      takes[i] = coverWeight(radius, dx0 + start + i, dy);
+                      keeps[i] = 1.0f - takes[i];
                     }
-                    changed |=
-                        blendPixels<true>(canvas + start * 4, source + start * 4, n, keeps, takes);
+                    changed |= coverPixels(canvas + start * 4, source + start * 4, n, keeps, takes);
                   }
                 });
   }
@@ -326,12 +383,13 @@ bool paintPixel(DRAWTYPE rule, int radius, const DrawRect& rect, int x, int y, P
       return changed;
     }
     case DRAW_CLEAR:
-      return blendPixels<false>(c, s, 1, &kClearKeep, &kClearTake) != 0;
+      return clearPixels(c, s, 1) != 0;
     case DRAW_COVER: {
       if (radius <= 0) return false;
       const float take = coverWeight(radius, int64_t{x} - rect.centerX, int64_t{y} - rect.centerY);
-      const float keep = 1.0f - take;
-      return blendPixels<true>(c, s, 1, &keep, &take) != 0;
+      const float takes[4] = {take, 0, 0, 0};
+      const float keeps[4] = {1.0f - take, 1, 1, 1};
+      return coverPixels(c, s, 1, keeps, takes) != 0;
     }
   }
   return false;

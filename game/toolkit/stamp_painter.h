@@ -48,8 +48,9 @@ class StampPainter {
 
   std::vector<DrawRect> merged_;  // the copy rule's stamps after joining neighbouring bars
   int coverRadius_ = -1;          // the radius the weight tables were built for
-  std::vector<float> coverWeights_;  // by dx² + dy² < r²: u = (r − d) / r, d = trunc(√(dx² + dy²))
-  std::vector<float> keepWeights_;  // 1 − u
+  // By (dy + r, dx + r): the cover weight u = (r − d) / r with d = trunc(√(dx² + dy²)), and 1 − u.
+  std::vector<float> takeWeights_;
+  std::vector<float> keepWeights_;
 };
 
 // One visit of `rule` to node-space pixel (x, y); `rect` gives the cover rule its centre.

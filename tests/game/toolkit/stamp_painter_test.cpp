@@ -246,6 +246,24 @@ TEST(StampPainterTest, ClearVisitsConvergeGeometrically) {
   }
 }
 
+// The clear blend, trunc(c × 0.6f + s × 0.4f), for every pair of canvas and source bytes.
+TEST(StampPainterTest, ClearBlendsEveryBytePairExactly) {
+  Canvas canvas(128, 128, 0);
+  std::vector<uint8_t> source(canvas.pixels.size());
+  for (size_t i = 0; i < source.size(); ++i) {
+    canvas.pixels[i] = static_cast<uint8_t>(i);
+    source[i] = static_cast<uint8_t>(i >> 8);
+  }
+  const DrawRect all{0, 127, 1, 128, 0, 0, false};
+  StampPainter().paint(DRAW_CLEAR, 1, {&all, 1}, canvas.buffer(), source);
+  for (size_t i = 0; i < source.size(); ++i) {
+    const uint8_t c = static_cast<uint8_t>(i);
+    const uint8_t s = source[i];
+    ASSERT_EQ(canvas.pixels[i], static_cast<uint8_t>(static_cast<int>(c * 0.6f + s * 0.4f)))
+        << int(c) << " " << int(s);
+  }
+}
+
 // Painting an area already showing the source writes nothing new: no change, so no upload.
 TEST(StampPainterTest, RepaintingFinishedPaintReportsNoChange) {
   Canvas canvas(16, 16, 0);
