@@ -14,8 +14,11 @@ TEST(Rect, ContainsAndIntersectsIncludeEdges) {
   struct Case {
     Vec2 p;
     bool inside;
-  } cases[] = {{{10, 20}, true}, {{40, 60}, true}, {{25, 40}, true},
-               {{9.9f, 30}, false}, {{25, 60.1f}, false}};
+  } cases[] = {{{10, 20}, true},
+               {{40, 60}, true},
+               {{25, 40}, true},
+               {{9.9f, 30}, false},
+               {{25, 60.1f}, false}};
   for (const auto& c : cases) EXPECT_EQ(r.containsPoint(c.p), c.inside) << c.p.x << "," << c.p.y;
   EXPECT_TRUE(r.intersectsRect(Rect(40, 60, 5, 5)));
   EXPECT_FALSE(r.intersectsRect(Rect(41, 20, 5, 5)));

@@ -1,0 +1,92 @@
+#include "engine/layout/layout_loader.h"
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "engine/base/log.h"
+#include "engine/scene/node.h"
+
+namespace engine::layout {
+namespace {
+
+// FILES-PENDING: resolve through the search paths once they exist.
+std::optional<std::string> readFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The parsed file, or nothing after one log line naming it.
+std::optional<Document> readDocument(const std::string& file) {
+  std::optional<std::string> text = readFile(file);
+  if (!text) {
+    log("layout: cannot load \"%s\": file not found", file.c_str());
+    return std::nullopt;
+  }
+  ParseResult parsed = parseDocument(*text);
+  if (!parsed.document) {
+    log("layout: cannot load \"%s\": %s", file.c_str(), parsed.error.c_str());
+    return std::nullopt;
+  }
+  return std::move(parsed.document);
+}
+
+Vec2 defaultAnchor(NodeType type) {
+  return type == NodeType::Sprite || type == NodeType::Text ? Vec2(0.5f, 0.5f) : Vec2(0, 0);
+}
+
+Node* createNode(const NodeSpec& spec) {
+  // SPRITE-PENDING: sprites, texts and particles get their own node types once those exist.
+  Node* node = Node::create();
+  if (node && spec.size) node->setContentSize(*spec.size);
+  return node;
+}
+
+Node* buildTree(const NodeSpec& spec) {
+  Node* node = createNode(spec);
+  if (!node) return nullptr;
+  node->setName(spec.name);
+  node->setTag(spec.tag);
+  node->setAnchorPoint(spec.anchor.value_or(defaultAnchor(spec.type)));
+  node->setPosition(spec.position);
+  node->setScale(spec.flipX ? -spec.scale.x : spec.scale.x,
+                 spec.flipY ? -spec.scale.y : spec.scale.y);
+  node->setRotation(spec.rotation);
+  node->setVisible(spec.visible);
+  node->setOpacity(spec.opacity);
+  node->setColor(spec.color);
+  node->setLocalZOrder(spec.z);
+  for (const NodeSpec& childSpec : spec.children) {
+    if (Node* child = buildTree(childSpec)) node->addChild(child, childSpec.z);
+  }
+  return node;
+}
+
+}  // namespace
+
+Node* build(const Document& document) {
+  Node* root = buildTree(document.root);
+  if (!root) return nullptr;
+  root->setAnchorPoint(Vec2(0, 0));
+  root->setContentSize(document.size);
+  return root;
+}
+
+Node* load(const std::string& file) {
+  std::optional<Document> document = readDocument(file);
+  Node* root = document ? build(*document) : nullptr;
+  if (root) return root;
+  Node* empty = Node::create();
+  empty->setAnchorPoint(Vec2(0, 0));
+  return empty;
+}
+
+Timeline* loadTimeline(const std::string& file) {
+  std::optional<Document> document = readDocument(file);
+  return Timeline::create(document && document->timeline ? *document->timeline : TimelineSpec{});
+}
+
+}  // namespace engine::layout

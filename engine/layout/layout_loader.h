@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "engine/layout/layout_document.h"
+#include "engine/layout/timeline.h"
+
+namespace engine {
+class Node;
+}
+
+// Loading layout files (docs/layout-format.md) into nodes and timelines.
+namespace engine::layout {
+
+// The node tree of a layout file, autoreleased and never null. The root's anchor is its
+// bottom-left corner and its content size the document's size. A missing or broken file gives
+// an empty node and one log line naming the file.
+Node* load(const std::string& file);
+
+// The timeline of a layout file, not yet running; autoreleased and never null. A file without
+// a timeline gives one of 0 frames; a missing or broken file the same and one log line.
+Timeline* loadTimeline(const std::string& file);
+
+// The node tree of a parsed description, autoreleased.
+Node* build(const Document& document);
+
+}  // namespace engine::layout

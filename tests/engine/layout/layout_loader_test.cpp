@@ -1,0 +1,108 @@
+#include "engine/layout/layout_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/base/log.h"
+#include "engine/scene/node.h"
+#include "engine/support/engine_fixture.h"
+
+namespace engine::layout {
+namespace {
+
+class LayoutLoaderTest : public testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    folder = std::filesystem::path(ENCORE_BINARY_DIR) / "layout_loader_test";
+    std::filesystem::create_directories(folder);
+  }
+  // Writes a layout file and returns its name for the loader.
+  std::string write(const std::string& name, const std::string& text) {
+    std::string path = (folder / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  std::filesystem::path folder;
+};
+
+TEST_F(LayoutLoaderTest, BuildsTheTreeWithNamesTagsAndTransforms) {
+  std::string file = write("tree.csb", R"({
+    "size": [680, 1024],
+    "root": { "name": "top", "anchor": [0.5, 0.5], "size": [1, 1], "position": [5, 6],
+      "children": [
+        { "name": "front", "z": 2, "tag": 7, "position": [340, 800], "anchor": [0.25, 1],
+          "size": [40, 20], "scale": [2, 0.5], "rotation": 30, "opacity": 128,
+          "color": [10, 20, 30], "visible": false,
+          "children": [ { "name": "leaf", "scale": 3, "flipX": true } ] },
+        { "name": "back", "z": -1 },
+        { "name": "middle" } ] } })");
+  Node* root = load(file);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->getName(), "top");
+  EXPECT_EQ(root->getAnchorPoint(), Vec2(0, 0)) << "whatever the file says";
+  EXPECT_EQ(root->getContentSize(), Size(680, 1024));
+  EXPECT_EQ(root->getPosition(), Vec2(5, 6));
+
+  ASSERT_EQ(root->getChildrenCount(), 3u);
+  std::vector<std::string> order;
+  for (Node* child : root->getChildren()) order.push_back(child->getName());
+  EXPECT_EQ(order, (std::vector<std::string>{"back", "middle", "front"})) << "drawn by z";
+
+  Node* front = root->getChildByName("front");
+  ASSERT_NE(front, nullptr);
+  EXPECT_EQ(root->getChildByTag(7), front);
+  EXPECT_EQ(front->getLocalZOrder(), 2);
+  EXPECT_EQ(front->getPosition(), Vec2(340, 800));
+  EXPECT_EQ(front->getAnchorPoint(), Vec2(0.25f, 1));
+  EXPECT_EQ(front->getContentSize(), Size(40, 20));
+  EXPECT_EQ(front->getScaleX(), 2);
+  EXPECT_EQ(front->getScaleY(), 0.5f);
+  EXPECT_EQ(front->getRotation(), 30);
+  EXPECT_EQ(front->getOpacity(), 128);
+  EXPECT_EQ(front->getColor(), (Color3B{10, 20, 30}));
+  EXPECT_FALSE(front->isVisible());
+
+  Node* leaf = front->getChildByName("leaf");
+  ASSERT_NE(leaf, nullptr);
+  EXPECT_EQ(leaf->getScaleX(), -3) << "flipped";
+  EXPECT_EQ(leaf->getScaleY(), 3);
+  // Plain nodes default to the bottom-left anchor, no tag, no size, full opacity.
+  Node* middle = root->getChildByName("middle");
+  EXPECT_EQ(middle->getAnchorPoint(), Vec2(0, 0));
+  EXPECT_EQ(middle->getTag(), -1);
+  EXPECT_EQ(middle->getContentSize(), Size(0, 0));
+  EXPECT_EQ(middle->getOpacity(), 255);
+  EXPECT_TRUE(middle->isVisible());
+}
+
+TEST_F(LayoutLoaderTest, MissingOrBrokenFilesGiveAnEmptyNodeAndOneLine) {
+  std::string missing = (folder / "nowhere.csb").string();
+  std::string broken = write("broken.csb", R"({ "root": { "children": [ { "position": 3 } ] } })");
+  std::string truncated = write("truncated.csb", R"({ "root": { "chil)");
+  for (const std::string& file : {missing, broken, truncated}) {
+    LogCapture log;
+    Node* node = load(file);
+    ASSERT_NE(node, nullptr) << file;
+    EXPECT_EQ(node->getChildrenCount(), 0u);
+    EXPECT_EQ(node->getAnchorPoint(), Vec2(0, 0));
+    ASSERT_EQ(log.lines().size(), 1u) << file;
+    EXPECT_EQ(log.count(file), 1) << log.lines()[0];
+
+    LogCapture timelineLog;
+    Timeline* timeline = loadTimeline(file);
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->getDuration(), 0);
+    EXPECT_EQ(timelineLog.count(file), 1);
+  }
+  LogCapture log;
+  std::string plain = write("plain.csb", R"({ "root": {} })");
+  EXPECT_EQ(loadTimeline(plain)->getDuration(), 0) << "no timeline is no fault";
+  EXPECT_TRUE(log.lines().empty());
+}
+
+}  // namespace
+}  // namespace engine::layout
