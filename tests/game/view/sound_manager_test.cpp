@@ -2,31 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "engine/services/audio/recording/recording_audio.h"
+#include "game/support/game_harness.h"
 
 namespace {
 
-class SoundManagerTest : public ::testing::Test {
+class SoundManagerTest : public GameTest {
  protected:
-  SoundManagerTest() {
-    auto backend = std::make_unique<engine::RecordingAudio>();
-    audio = backend.get();
-    engine::Audio::setInstance(std::move(backend));
-  }
-  ~SoundManagerTest() override {
-    forgetProcessSingletons();
-    engine::Audio::setInstance(nullptr);
-  }
-
   int playing(const std::string& file) const {
     int n = 0;
     for (const auto& [id, effect] : audio->playingEffects()) n += effect.file == file;
     return n;
   }
 
-  engine::RecordingAudio* audio = nullptr;
+  engine::RecordingAudio* audio = &game.audio();
   MivoSoundManager& sound = *MivoSoundManager::getInstance();
 };
 
