@@ -14,6 +14,12 @@ bool runtimeAlive = false;
 
 constexpr Size kDefaultWinSize{720, 1280};
 
+// Draining can release objects that autorelease others; drain until the pool is empty.
+void drainCompletely() {
+  for (int round = 0; round < 16 && AutoreleasePool::shared().size() > 0; ++round)
+    AutoreleasePool::shared().drain();
+}
+
 }  // namespace
 
 Runtime& Runtime::instance() {
@@ -30,13 +36,15 @@ Runtime::Runtime()
       actionManager_(std::make_unique<ActionManager>()),
       eventDispatcher_(std::make_unique<EventDispatcher>()) {
   runtimeAlive = true;
+  // The pool must outlive the runtime, whose destructor drains it: make sure it exists first.
+  AutoreleasePool::shared();
   scheduler_->scheduleUpdate(actionManager_.get(), Scheduler::kPrioritySystem, false,
                              [this](float dt) { actionManager_->update(dt); });
 }
 
 Runtime::~Runtime() {
   setScene(nullptr);
-  AutoreleasePool::shared().drain();
+  drainCompletely();
   runtimeAlive = false;
 }
 
@@ -143,9 +151,7 @@ void Runtime::reset() {
   frameCount_ = 0;
   renderer_ = nullptr;
   frameRenderer_ = nullptr;
-  // Draining can release objects that autorelease others; drain until the pool is empty.
-  for (int round = 0; round < 16 && AutoreleasePool::shared().size() > 0; ++round)
-    AutoreleasePool::shared().drain();
+  drainCompletely();
 }
 
 }  // namespace engine

@@ -9,7 +9,6 @@ Layer* Layer::create() {
 }
 
 bool Layer::init() {
-  setAnchorPoint(Vec2(0, 0));
   setContentSize(Runtime::instance().getWinSize());
   return true;
 }

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-// A full-window container: content size = window size, anchor at the bottom-left corner.
+// A full-window container: content size = window size, anchored at the bottom-left corner.
 class Layer : public Node {
  public:
   static Layer* create();

@@ -40,8 +40,10 @@ T* createAutoreleased() {
 //
 // Coordinates are points with y up. A node's local space has its origin at the bottom-left
 // corner of its content box; the anchor point (fractions of the content size) is the point
-// placed at `position` in the parent and the centre of scaling and rotation. Rotation is in
-// degrees, positive turns clockwise on screen.
+// placed at `position` in the parent and the centre of scaling and rotation. A plain node's
+// anchor is its bottom-left corner (0, 0); pictures and texts (Sprite, Label) set theirs to the
+// centre (0.5, 0.5) in init(), as the game's content expects. Rotation is in degrees, positive
+// turns clockwise on screen.
 //
 // Children are kept in draw order: by local z-order, equal z in the order they were added
 // (changing a child's z moves it behind its new equals). Drawing visits children with z < 0,
@@ -109,7 +111,8 @@ class Node : public Ref {
   void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
   float getPositionX() const { return position_.x; }
   float getPositionY() const { return position_.y; }
-  // Fractions of the content size: (0, 0) bottom-left, (0.5, 0.5) centre (the default).
+  // Fractions of the content size: (0, 0) bottom-left (a plain node's default), (0.5, 0.5)
+  // centre.
   void setAnchorPoint(Vec2 anchor);
   Vec2 getAnchorPoint() const { return anchorPoint_; }
   Vec2 getAnchorPointInPoints() const;
@@ -225,7 +228,7 @@ class Node : public Ref {
   int localZOrder_ = 0;
 
   Vec2 position_;
-  Vec2 anchorPoint_{0.5f, 0.5f};
+  Vec2 anchorPoint_;
   Size contentSize_;
   float scaleX_ = 1;
   float scaleY_ = 1;

@@ -9,7 +9,6 @@ Scene* Scene::create() {
 }
 
 bool Scene::init() {
-  setAnchorPoint(Vec2(0, 0));
   setContentSize(Runtime::instance().getWinSize());
   return true;
 }

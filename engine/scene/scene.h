@@ -5,7 +5,7 @@
 namespace engine {
 
 // The root of a node tree the runtime can run. Its content size is the window size and its
-// anchor the bottom-left corner, so its local space is the window's.
+// anchor the bottom-left corner (the node default), so its local space is the window's.
 class Scene : public Node {
  public:
   static Scene* create();

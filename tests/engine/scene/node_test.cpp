@@ -58,7 +58,7 @@ TEST_F(NodeTest, BoundingBoxFollowsAnchorScaleAndRotation) {
 
 TEST_F(NodeTest, PositiveRotationTurnsClockwiseOnScreen) {
   Node* node = Node::create();
-  node->setAnchorPoint(Vec2(0, 0));
+  EXPECT_EQ(node->getAnchorPoint(), Vec2(0, 0));
   node->setRotation(90);
   // A point to the right of the origin ends up below it (y is up).
   expectPoint(node->getNodeToParentTransform().apply(Vec2(10, 0)), Vec2(0, -10));
@@ -67,6 +67,7 @@ TEST_F(NodeTest, PositiveRotationTurnsClockwiseOnScreen) {
 TEST_F(NodeTest, WorldConversionsThroughNestedTransforms) {
   Node* parent = Node::create();
   parent->setContentSize(Size(100, 100));
+  parent->setAnchorPoint(Vec2(0.5f, 0.5f));
   parent->setPosition(200, 300);
   parent->setScale(2);
   parent->setRotation(90);
@@ -236,6 +237,9 @@ TEST_F(NodeTest, AutoreleaseLifetimes) {
     EXPECT_FALSE(destroyed);  // nothing is freed before the frame ends
     Runtime::instance().step(0.016f);
     EXPECT_EQ(destroyed, !c.survivesFrame);
+    scene->removeAllChildren();  // free the survivor while `destroyed` still exists
+    Runtime::instance().step(0);
+    EXPECT_TRUE(destroyed);
   }
 }
 
