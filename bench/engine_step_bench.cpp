@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/actions/action.h"
+#include "engine/actions/composite_actions.h"
+#include "engine/actions/interval_actions.h"
 #include "engine/core/runtime.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -9,24 +10,8 @@ namespace {
 
 using namespace engine;
 
-// Turns its target forever at a fixed speed: the cheapest repeating action, so the figure is
-// the cost of the step machinery (scheduler, action manager, pool drain) for each node.
-class Spin : public ActionInterval {
- public:
-  static Spin* create() {
-    auto* spin = new Spin();
-    spin->initWithDuration(1);
-    spin->autorelease();
-    return spin;
-  }
-  float step(float dt) override {
-    target_->setRotation(target_->getRotation() + 90 * dt);
-    return 0;
-  }
-  bool isDone() const override { return false; }
-};
-
-// step() of a scene of 2,000 nodes, each running a repeating action, at 60 frames a second.
+// step() of a scene of 2,000 nodes, each turning forever (a repeated rotation), at 60 frames a
+// second.
 void BM_StepWithRunningActions(benchmark::State& state) {
   Runtime& runtime = Runtime::instance();
   runtime.reset();
@@ -38,7 +23,7 @@ void BM_StepWithRunningActions(benchmark::State& state) {
     node->setContentSize(Size(10, 10));
     node->setPosition(static_cast<float>(i % 40) * 16, static_cast<float>(i / 40) * 16);
     scene->addChild(node);
-    node->runAction(Spin::create());
+    node->runAction(RepeatForever::create(RotateBy::create(1, 90)));
   }
   runtime.step(0);
   for (auto _ : state) runtime.step(1.0f / 60);

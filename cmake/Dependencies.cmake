@@ -23,9 +23,13 @@ else()
   target_include_directories(encore::rapidjson INTERFACE ${RapidJSON_INCLUDE_DIRS} ${RAPIDJSON_INCLUDE_DIRS})
 endif()
 
+# Debian ships cpp-httplib as a compiled library described by pkg-config (its flags must match).
 add_library(encore::httplib INTERFACE IMPORTED)
 if(TARGET httplib::httplib)
   target_link_libraries(encore::httplib INTERFACE httplib::httplib)
+else()
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  target_link_libraries(encore::httplib INTERFACE PkgConfig::HTTPLIB)
 endif()
 
 add_library(encore::jni INTERFACE IMPORTED)
@@ -35,6 +39,8 @@ target_link_libraries(encore::jni INTERFACE ${CMAKE_DL_LIBS})
 
 if(ENCORE_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # javac builds the Java helper class the Java-bridge tests run in a real JVM.
+  find_package(Java 11 COMPONENTS Development REQUIRED)
 endif()
 if(ENCORE_BUILD_BENCH)
   find_package(benchmark REQUIRED)

@@ -8,7 +8,7 @@ packages=(
   libcurl4-openssl-dev rapidjson-dev libcpp-httplib-dev libssl-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless
-  librsvg2-bin lame fonts-wqy-microhei python3
+  librsvg2-bin lame fonts-wqy-microhei fonts-dejavu-core python3
   xvfb xauth
 )
 missing=()

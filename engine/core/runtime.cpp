@@ -1,5 +1,7 @@
 #include "engine/core/runtime.h"
 
+#include <algorithm>
+
 #include "engine/actions/action_manager.h"
 #include "engine/base/log.h"
 #include "engine/core/scheduler.h"
@@ -74,6 +76,7 @@ void Runtime::runWithScene(Scene* scene) {
 }
 
 void Runtime::step(float dt) {
+  dt = std::max(0.0f, dt);  // also turns NaN into 0: the clock never runs backwards
   runPostedWork();
   if (animating_) {
     scheduler_->update(dt);

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/base/log.h"
+#include "engine/render/sdl/surface_image.h"
 
 namespace engine {
 
@@ -160,20 +161,10 @@ bool Image::decodeJPEG(const uint8_t* bytes, size_t length, const std::string& w
   SDL_Surface* decoded = rw ? IMG_LoadJPG_RW(rw) : nullptr;
   if (rw) SDL_RWclose(rw);
   if (!decoded) return fail(what, SDL_GetError());
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+  Image rgba = imageFromSurface(decoded);
   SDL_FreeSurface(decoded);
-  if (!rgba) return fail(what, SDL_GetError());
-  width_ = rgba->w;
-  height_ = rgba->h;
-  pixels_.resize(size_t(width_) * size_t(height_) * 4);
-  SDL_LockSurface(rgba);
-  for (int row = 0; row < height_; ++row) {
-    std::memcpy(pixels_.data() + size_t(row) * size_t(width_) * 4,
-                static_cast<const uint8_t*>(rgba->pixels) + size_t(row) * size_t(rgba->pitch),
-                size_t(width_) * 4);
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  if (rgba.isEmpty()) return fail(what, "cannot convert to RGBA");
+  *this = std::move(rgba);
   return true;
 }
 

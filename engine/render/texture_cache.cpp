@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/runtime.h"
+
 namespace engine {
 
 TextureCache& TextureCache::instance() {
@@ -9,7 +11,9 @@ TextureCache& TextureCache::instance() {
   return cache;
 }
 
-TextureCache::TextureCache() = default;
+TextureCache::TextureCache() {
+  Runtime::instance().addPurgeHook([this] { removeUnusedTextures(); });
+}
 
 std::string TextureCache::resolve(const std::string& file) {
   return file;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/base/log.h"
+#include "engine/core/runtime.h"
 #include "engine/support/render_fixture.h"
 
 namespace engine {
@@ -55,7 +56,7 @@ TEST_F(TextureCacheTest, PurgeDropsOnlyTexturesNothingElseHolds) {
   EXPECT_EQ(cache.getTextureCount(), 2u);
 
   AutoreleasePool::shared().drain();
-  cache.removeUnusedTextures();
+  Runtime::instance().purgeCachedData();
   EXPECT_EQ(cache.getTextureCount(), 1u);
   EXPECT_EQ(cache.getTextureForKey(path("a.png")), held.get());
   EXPECT_EQ(cache.getTextureForKey(path("b.png")), nullptr);

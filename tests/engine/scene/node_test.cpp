@@ -85,6 +85,35 @@ TEST_F(NodeTest, WorldConversionsThroughNestedTransforms) {
   expectPoint(child->convertToWorldSpaceAR(Vec2()), child->convertToWorldSpace(Vec2(0, 0)));
 }
 
+// The hit test the game's views use: a world point converted into the parent's space, tested
+// against the child's bounding box there.
+TEST_F(NodeTest, HitBoxesOfTransformedChildren) {
+  Node* panel = Node::create();
+  panel->setContentSize(Size(200, 200));
+  panel->setAnchorPoint(Vec2(0.5f, 0.5f));
+  panel->setPosition(300, 400);
+  panel->setScale(0.5f);  // the panel covers (250, 350)-(350, 450) on screen
+  scene->addChild(panel);
+  Node* button = Node::create();
+  button->setContentSize(Size(40, 20));
+  button->setAnchorPoint(Vec2(0.5f, 0.5f));
+  button->setPosition(100, 100);  // the panel's centre
+  button->setRotation(90);        // stands upright: 20 wide, 40 tall in the panel
+  panel->addChild(button);
+  struct Case {
+    Vec2 world;
+    bool hit;
+  } cases[] = {
+      {{300, 400}, true},  {{304.9f, 409.9f}, true}, {{295.1f, 390.1f}, true}, {{306, 400}, false},
+      {{300, 411}, false}, {{310, 400}, false},      {{290, 395}, false},
+  };
+  for (const auto& c : cases) {
+    Vec2 inPanel = panel->convertToNodeSpace(c.world);
+    EXPECT_EQ(button->getBoundingBox().containsPoint(inPanel), c.hit)
+        << c.world.x << ", " << c.world.y;
+  }
+}
+
 TEST_F(NodeTest, ChildrenInZThenInsertionOrder) {
   Node* parent = Node::create();
   std::vector<Node*> made;

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/runtime.h"
+#include "engine/render/frame.h"
+
 namespace engine::testing {
 
 void RenderTest::SetUp() {
@@ -25,6 +28,30 @@ void RenderTest::beginFrame(Color4B clear) {
 
 Color4B RenderTest::pixelAt(const Image& frame, float x, float y) const {
   return frame.getPixel(int(x), frame.getHeight() - 1 - int(y));
+}
+
+void SceneRenderTest::SetUp() {
+  RenderTest::SetUp();
+  Runtime& runtime = Runtime::instance();
+  runtime.reset();
+  runtime.setWinSize(Size(kWidth, kHeight));
+  attachRenderer(renderer.get());
+  scene = Scene::create();
+  runtime.runWithScene(scene);
+}
+
+void SceneRenderTest::TearDown() {
+  Runtime::instance().reset();
+  RenderTest::TearDown();
+}
+
+Image SceneRenderTest::step(float dt) {
+  Image frame;
+  renderer->captureFrame([&](const Image& pixels) {
+    frame.initWithRawData(pixels.getData(), pixels.getWidth(), pixels.getHeight());
+  });
+  Runtime::instance().step(dt);
+  return frame;
 }
 
 Image solidImage(int width, int height, Color4B color) {

@@ -7,6 +7,7 @@
 #include "engine/render/image.h"
 #include "engine/render/sdl/sdl_renderer.h"
 #include "engine/render/texture2d.h"
+#include "engine/scene/scene.h"
 
 namespace engine::testing {
 
@@ -26,6 +27,18 @@ class RenderTest : public ::testing::Test {
   Color4B pixelAt(const Image& frame, float x, float y) const;
 
   std::unique_ptr<SdlRenderer> renderer;
+};
+
+// RenderTest with the runtime drawing into the renderer: a window of kWidth x kHeight points
+// and a running scene.
+class SceneRenderTest : public RenderTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Runs one step of `dt` and returns the frame it drew.
+  Image step(float dt = 0);
+
+  Scene* scene = nullptr;
 };
 
 // A width x height picture of one colour.

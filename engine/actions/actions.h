@@ -1,0 +1,9 @@
+#pragma once
+
+// Every timed action, for code that builds animations.
+#include "engine/actions/action.h"
+#include "engine/actions/animate.h"
+#include "engine/actions/composite_actions.h"
+#include "engine/actions/ease_actions.h"
+#include "engine/actions/instant_actions.h"
+#include "engine/actions/interval_actions.h"

@@ -1,0 +1,47 @@
+#include "engine/actions/instant_actions.h"
+
+#include <new>
+#include <utility>
+
+#include "engine/actions/autoreleased.h"
+#include "engine/scene/node.h"
+
+namespace engine {
+
+CallFunc::CallFunc(std::function<void()> function) : function_(std::move(function)) {}
+CallFunc* CallFunc::create(std::function<void()> function) {
+  return autoreleased(new (std::nothrow) CallFunc(std::move(function)));
+}
+void CallFunc::update(float) {
+  if (function_) function_();
+}
+
+Show* Show::create() {
+  return autoreleased(new (std::nothrow) Show());
+}
+void Show::update(float) {
+  getTarget()->setVisible(true);
+}
+
+Hide* Hide::create() {
+  return autoreleased(new (std::nothrow) Hide());
+}
+void Hide::update(float) {
+  getTarget()->setVisible(false);
+}
+
+RemoveSelf* RemoveSelf::create() {
+  return autoreleased(new (std::nothrow) RemoveSelf());
+}
+void RemoveSelf::update(float) {
+  getTarget()->removeFromParent();
+}
+
+Place* Place::create(Vec2 position) {
+  return autoreleased(new (std::nothrow) Place(position));
+}
+void Place::update(float) {
+  getTarget()->setPosition(position_);
+}
+
+}  // namespace engine

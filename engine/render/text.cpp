@@ -1,0 +1,107 @@
+#include "engine/render/text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "engine/base/log.h"
+#include "engine/render/sdl/surface_image.h"
+
+namespace engine {
+
+namespace {
+
+// Open fonts by file and pixel size, for the life of the process.
+class FontCache {
+ public:
+  static FontCache& instance() {
+    static FontCache cache;
+    return cache;
+  }
+  ~FontCache() {
+    for (auto& entry : fonts_) TTF_CloseFont(entry.second);
+    fonts_.clear();
+    if (started_) TTF_Quit();
+  }
+
+  TTF_Font* font(const std::string& requested, float size) {
+    int pixels = std::max(1, int(std::lround(size)));
+    if (!started_) {
+      if (TTF_Init() != 0) {
+        log("text: cannot start SDL_ttf: %s", TTF_GetError());
+        return nullptr;
+      }
+      started_ = true;
+    }
+    std::string file = requested.empty() ? defaultFontPath() : requested;
+    if (TTF_Font* open = find(file, pixels)) return open;
+    TTF_Font* opened = TTF_OpenFont(file.c_str(), pixels);
+    if (!opened && file != defaultFontPath()) {
+      if (missing_.insert(file).second) {
+        log("text: cannot open font %s, using %s", file.c_str(), defaultFontPath().c_str());
+      }
+      return font("", size);
+    }
+    if (!opened) {
+      if (missing_.insert(file).second) log("text: cannot open font %s", file.c_str());
+      return nullptr;
+    }
+    fonts_[{file, pixels}] = opened;
+    return opened;
+  }
+
+ private:
+  TTF_Font* find(const std::string& file, int pixels) const {
+    auto it = fonts_.find({file, pixels});
+    return it == fonts_.end() ? nullptr : it->second;
+  }
+
+  bool started_ = false;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  std::set<std::string> missing_;  // each unreadable font is reported once
+};
+
+int wrappedAlign(TextAlignment alignment) {
+  switch (alignment) {
+    case TextAlignment::Center:
+      return TTF_WRAPPED_ALIGN_CENTER;
+    case TextAlignment::Right:
+      return TTF_WRAPPED_ALIGN_RIGHT;
+    case TextAlignment::Left:
+      break;
+  }
+  return TTF_WRAPPED_ALIGN_LEFT;
+}
+
+}  // namespace
+
+const std::string& defaultFontPath() {
+  static const std::string path = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+  return path;
+}
+
+float lineHeight(const TextStyle& style) {
+  TTF_Font* font = FontCache::instance().font(style.font, style.size);
+  return font ? float(TTF_FontLineSkip(font)) : 0;
+}
+
+Image renderText(const std::string& text, const TextStyle& style) {
+  if (text.empty()) return Image();
+  TTF_Font* font = FontCache::instance().font(style.font, style.size);
+  if (!font) return Image();
+  TTF_SetFontWrappedAlign(font, wrappedAlign(style.alignment));
+  Uint32 wrap = style.wrapWidth > 0 ? Uint32(style.wrapWidth) : 0;
+  SDL_Surface* rendered =
+      TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255}, wrap);
+  if (!rendered) return Image();  // only whitespace, or nothing SDL_ttf can draw
+  Image image = imageFromSurface(rendered);
+  if (image.isEmpty()) log("text: %d x %d is too large for one picture", rendered->w, rendered->h);
+  SDL_FreeSurface(rendered);
+  return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "engine/render/image.h"
+
+namespace engine {
+
+enum class TextAlignment { Left, Center, Right };
+
+struct TextStyle {
+  // A font file; empty or unreadable means the default font.
+  std::string font;
+  float size = 24;
+  // Lines wrap at this width in points; 0 breaks lines only at line feeds.
+  float wrapWidth = 0;
+  TextAlignment alignment = TextAlignment::Left;
+};
+
+// The font every label falls back to: WenQuanYi Micro Hei (Debian's fonts-wqy-microhei),
+// which covers Latin and CJK text.
+const std::string& defaultFontPath();
+
+// Renders UTF-8 text in white on transparent (straight alpha), one pixel a point; labels tint
+// it with their colour when drawing. Empty text gives the empty image.
+Image renderText(const std::string& text, const TextStyle& style);
+
+// The height of one line of text in the style's font.
+float lineHeight(const TextStyle& style);
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/scene/label.h"
+
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+Label* Label::create(const std::string& text, const std::string& font, float size) {
+  return createAutoreleased<Label>([&](Label& l) { return l.initWithText(text, font, size); });
+}
+
+Label* Label::createWithSystemFont(const std::string& text, const std::string&, float size) {
+  return create(text, "", size);
+}
+
+bool Label::initWithText(const std::string& text, const std::string& font, float size) {
+  if (!Node::init()) return false;
+  text_ = text;
+  style_.font = font;
+  style_.size = size > 0 ? size : 1;
+  render();
+  return true;
+}
+
+void Label::setString(const std::string& text) {
+  if (text == text_) return;
+  text_ = text;
+  render();
+}
+
+void Label::setFontFile(const std::string& font) {
+  if (font == style_.font) return;
+  style_.font = font;
+  render();
+}
+
+void Label::setFontSize(float size) {
+  if (size <= 0 || size == style_.size) return;
+  style_.size = size;
+  render();
+}
+
+void Label::setAlignment(TextAlignment alignment) {
+  if (alignment == style_.alignment) return;
+  style_.alignment = alignment;
+  render();
+}
+
+void Label::setDimensions(float width, float height) {
+  width = std::max(0.0f, width);
+  height = std::max(0.0f, height);
+  bool rewrap = width != dimensions_.width;
+  dimensions_ = {width, height};
+  style_.wrapWidth = width;
+  if (rewrap) {
+    render();
+  } else {
+    fitContentSize();  // a new height alone does not change the lines
+  }
+}
+
+Size Label::getTextSize() const {
+  return texture_ ? texture_->getContentSize() : Size();
+}
+
+void Label::render() {
+  Image pixels = renderText(text_, style_);
+  texture_ = RefPtr<Texture2D>(pixels.isEmpty() ? nullptr : Texture2D::createWithImage(pixels));
+  fitContentSize();
+}
+
+void Label::fitContentSize() {
+  Size text = getTextSize();
+  setContentSize({dimensions_.width > 0 ? dimensions_.width : text.width,
+                  dimensions_.height > 0 ? dimensions_.height : text.height});
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
+                 const Color3B& color) {
+  if (!texture_) return;
+  Size box = getContentSize();
+  Size text = getTextSize();
+  float x = 0;
+  if (style_.alignment == TextAlignment::Center) x = (box.width - text.width) / 2;
+  if (style_.alignment == TextAlignment::Right) x = box.width - text.width;
+  Color4B tint{uint8_t(textColor_.r * color.r / 255), uint8_t(textColor_.g * color.g / 255),
+               uint8_t(textColor_.b * color.b / 255), uint8_t(textColor_.a * opacity / 255)};
+  renderer.drawTexture(texture_.get(), nodeToWorld,
+                       Rect(x, box.height - text.height, text.width, text.height), tint,
+                       BlendMode::Normal);
+}
+
+}  // namespace engine

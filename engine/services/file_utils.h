@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Finds content files by name through an ordered list of search paths and reads them.
+// The default search path is the content root the host (or a test) sets; paths added with
+// addSearchPath come after it. Main thread only.
+class FileUtils {
+ public:
+  static FileUtils& instance();
+  // Tests: forget the content root, the added search paths and the writable path.
+  static void resetInstance();
+
+  // The folder every relative search path is resolved against; also the first search path.
+  void setContentRoot(const std::string& folder);
+  const std::string& getContentRoot() const { return contentRoot_; }
+
+  // Appends a search path after the defaults and the paths added before; a relative path is
+  // taken below the content root. Adding a path twice keeps the first position.
+  void addSearchPath(const std::string& path);
+  // Every search path in lookup order, as absolute (or root-relative) folders.
+  std::vector<std::string> getSearchPaths() const;
+
+  // The path of the first existing regular file `name` names in the search paths (an absolute
+  // name is taken as it is); empty when there is none.
+  std::string fullPathForFilename(const std::string& name) const;
+  bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+  // The whole file as bytes; empty when it cannot be found or read (callers log).
+  std::vector<uint8_t> getDataFromFile(const std::string& name) const;
+  std::string getStringFromFile(const std::string& name) const;
+
+  // The folder where the game may write (set by the host); ends with '/' when not empty.
+  void setWritablePath(const std::string& folder);
+  const std::string& getWritablePath() const { return writablePath_; }
+
+ private:
+  std::string contentRoot_;
+  std::vector<std::string> addedPaths_;
+  std::string writablePath_;
+};
+
+}  // namespace engine

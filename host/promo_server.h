@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A stand-in for the promotion server: serves the policy text, the three application lists and
+// their icons from the fixture folder (see assets/fixtures/promo/README.md) on 127.0.0.1, on a
+// port the system picks. Faults can be injected for tests. Thread-safe.
+class PromoServer {
+ public:
+  enum class Fault {
+    Status500,      // answers 500 with a short JSON error body
+    GarbageBody,    // answers 200 with bytes that are no JSON
+    OversizedBody,  // answers 200 with a body of 9 MiB, sent in chunks without a length
+    CloseMidBody,   // announces the full body, sends half of it and closes the connection
+  };
+
+  // The committed fixtures of the source tree.
+  static std::string defaultFixtureFolder();
+
+  explicit PromoServer(std::string fixtureFolder = defaultFixtureFolder());
+  ~PromoServer();
+  PromoServer(const PromoServer&) = delete;
+  PromoServer& operator=(const PromoServer&) = delete;
+
+  // Binds and starts serving on a thread of its own; false (after a log line) on failure.
+  bool start();
+  // Stops serving; requests being delayed are answered at once. Also done by the destructor.
+  void stop();
+
+  int port() const;
+  // "http://127.0.0.1:PORT/", the base address the game's paths are appended to.
+  std::string baseUrl() const;
+
+  // The next `count` requests whose target (path and query) contains `targetPart` get `fault`;
+  // a negative count means every one from now on. Faults apply in the order injected.
+  void injectFault(Fault fault, int count, const std::string& targetPart = {});
+  // Every later request waits this long before it is answered (0: no delay).
+  void setDelay(std::chrono::milliseconds delay);
+  void clearFaults();
+
+  // The targets (path and query) of every request received, in order.
+  std::vector<std::string> requests() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
