@@ -2,6 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/scene/scene.h"
+#include "game/app/layer_singleton.h"
 #include "game/toolkit/draw_stroke.h"
 
 namespace {
@@ -13,17 +14,12 @@ const char* const kPassKey = "MivoDrawManager.pass";
 }  // namespace
 
 MivoDrawManager* MivoDrawManager::getInstance() {
-  // Retained for the whole run: the engine is never destroyed.
-  static MivoDrawManager* const instance = [] {
-    MivoDrawManager* engine = create();
-    if (engine) engine->retain();
-    return engine;
-  }();
-  if (instance && !instance->getParent()) {
-    if (engine::Scene* root = engine::Runtime::instance().getRunningScene())
-      root->addChild(instance);
+  // Kept for the whole run: the engine is never destroyed.
+  MivoDrawManager* engine = layerInstance<MivoDrawManager>();
+  if (engine && !engine->getParent()) {
+    if (engine::Scene* root = engine::Runtime::instance().getRunningScene()) root->addChild(engine);
   }
-  return instance;
+  return engine;
 }
 
 MivoDrawManager* MivoDrawManager::create() {

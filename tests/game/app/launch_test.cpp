@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/runtime.h"
+#include "engine/render/image.h"
 #include "engine/scene/scene.h"
 #include "engine/services/settings.h"
 #include "game/app/bg_layer.h"
@@ -164,6 +165,16 @@ TEST_F(LaunchTest, LaunchReadsTheStoredTrophyProgress) {
   game.launch();
   EXPECT_EQ(MivoData::getInstance()->getOpenTrophy(), 2);
   EXPECT_EQ(MivoData::getInstance()->getTrophy3Y(), 640);
+}
+
+TEST(LaunchHeadlessTest, TheLaunchedGameDrawsFramesOfTheWindowSize) {
+  GameHarness game({.window = {360, 640}, .headlessRenderer = true});
+  engine::Settings::instance().setBool("yinsi_agree", true);
+  game.launch();
+  game.pressBack();
+  const engine::Image frame = game.captureFrame();
+  EXPECT_EQ(frame.getWidth(), 360);
+  EXPECT_EQ(frame.getHeight(), 640);
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include "engine/base/ref.h"
 #include "engine/core/runtime.h"
 #include "engine/input/event_dispatcher.h"
+#include "engine/render/frame.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sdl/sdl_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/services/audio.h"
 #include "engine/services/audio/recording/recording_audio.h"
@@ -89,10 +91,34 @@ void GameHarness::installServices() {
   engine::FileUtils::instance().setContentRoot(ENCORE_CONTENT_DIR);
   engine::FileUtils::instance().setWritablePath(settingsFolder_);
   engine::Settings::instance().open(settingsFolder_);
+  if (options_.headlessRenderer) {
+    if (!renderer_) {
+      engine::SdlRendererOptions headless;
+      headless.headless = true;
+      headless.pixelWidth = static_cast<int>(options_.window.width);
+      headless.pixelHeight = static_cast<int>(options_.window.height);
+      renderer_ = engine::SdlRenderer::create(headless);
+    }
+    ASSERT_NE(renderer_, nullptr) << "no headless renderer";
+    engine::attachRenderer(renderer_.get());
+  }
   engine::Audio::setInstance(std::make_unique<engine::RecordingAudio>());
   auto bridge = std::make_unique<engine::RegistryJavaBridge>();
   shell_ = std::make_unique<RecordingShell>(*bridge);
   engine::JavaBridge::setInstance(std::move(bridge));
+}
+
+engine::Image GameHarness::captureFrame() {
+  engine::Image pixels;
+  if (!renderer_) {
+    ADD_FAILURE() << "captureFrame needs Options::headlessRenderer";
+    return pixels;
+  }
+  renderer_->captureFrame([&](const engine::Image& frame) {
+    pixels.initWithRawData(frame.getData(), frame.getWidth(), frame.getHeight());
+  });
+  engine::Runtime::instance().step(kFrame);
+  return pixels;
 }
 
 void GameHarness::addPicture(const std::string& name, int w, int h) {

@@ -8,6 +8,7 @@
 #include "engine/base/geometry.h"
 
 namespace engine {
+class Image;
 class Node;
 class RecordingAudio;
 class RegistryJavaBridge;
@@ -82,6 +83,9 @@ class GameHarness {
   // Writes a plain picture of w x h points under `name` into a content folder of this test,
   // found through the search paths after the real content.
   void addPicture(const std::string& name, int w, int h);
+
+  // Draws one more frame (1/60 s) and returns its pixels; needs the headless renderer.
+  engine::Image captureFrame();
 
   const std::string& settingsFolder() const { return settingsFolder_; }
   engine::RecordingAudio& audio() const;

@@ -11,6 +11,7 @@
 #include "engine/render/image.h"
 #include "engine/render/texture_cache.h"
 #include "engine/support/engine_fixture.h"
+#include "game/support/game_harness.h"
 #include "game/toolkit/draw_stroke.h"
 #include "reference_painter.h"
 
@@ -256,9 +257,11 @@ TEST_F(DrawManagerTest, PassesStopWhenTheEngineLeavesTheScene) {
   EXPECT_GT(countRed(canvas(), 200), 0);
 }
 
-TEST_F(DrawManagerTest, TheSharedEngineHangsUnderTheRunningScene) {
+TEST_F(GameTest, TheSharedEngineHangsUnderTheRunningScene) {
+  engine::Scene* root = game.runEmptyScene();
   MivoDrawManager* shared = MivoDrawManager::getInstance();
-  EXPECT_EQ(shared->getParent(), scene);
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(shared->getParent(), root);
   EXPECT_EQ(MivoDrawManager::getInstance(), shared);
 }
 
