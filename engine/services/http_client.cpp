@@ -178,8 +178,10 @@ void HttpClient::Worker::run() {
 }
 
 HttpClient& HttpClient::instance() {
-  static HttpClient shared(
-      [](std::function<void()> work) { Runtime::instance().post(std::move(work)); });
+  // The runtime is made first so it is destroyed after the client, whose worker may still be
+  // posting to it while the process exits.
+  static Runtime& runtime = Runtime::instance();
+  static HttpClient shared([](std::function<void()> work) { runtime.post(std::move(work)); });
   return shared;
 }
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <thread>
 
+#include "engine/base/log.h"
+#include "engine/core/runtime.h"
 #include "host/promo_server.h"
 
 namespace engine {
@@ -110,6 +112,13 @@ TEST_F(HttpClientTest, FetchesThePolicyAndTheThreeListsWithTheirTags) {
     EXPECT_NE(text.find("\"app_image\": \"" + server.baseUrl() + "icons/"), std::string::npos);
   }
   EXPECT_EQ(fetch("port/api/appList?type=3").responseCode, 404);
+}
+
+TEST_F(HttpClientTest, ServerCanTakeAGivenPortAndReportsOneInUse) {
+  PromoServer second;
+  engine::LogCapture log;
+  EXPECT_FALSE(second.start(server.port()));
+  EXPECT_EQ(log.count("cannot bind"), 1);
 }
 
 TEST_F(HttpClientTest, IconsArePngImagesDistinctPerName) {
@@ -222,6 +231,23 @@ TEST_F(HttpClientTest, DestroyingTheClientCancelsPendingAndPostedCompletions) {
   work();
   EXPECT_FALSE(called);
   EXPECT_EQ(queue.pending(), 0u);
+}
+
+TEST_F(HttpClientTest, TheSharedClientCompletesInTheRuntimesStep) {
+  Runtime::instance().reset();
+  std::optional<HttpResponse> result;
+  HttpClient::instance().send(
+      {server.baseUrl() + "port/api/appList?type=2", "http_xin_app",
+       [&](HttpClient&, const HttpResponse& response) { result = response; }});
+  // Frames until the completion has run; the bound only guards against a hang.
+  auto giveUp = std::chrono::steady_clock::now() + 60s;
+  while (!result && std::chrono::steady_clock::now() < giveUp) {
+    Runtime::instance().step(0);
+    std::this_thread::yield();
+  }
+  ASSERT_TRUE(result);
+  EXPECT_TRUE(result->succeeded);
+  EXPECT_EQ(result->tag, "http_xin_app");
 }
 
 }  // namespace

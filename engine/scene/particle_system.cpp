@@ -1,0 +1,213 @@
+#include "engine/scene/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture_cache.h"
+
+namespace engine {
+
+namespace {
+
+// The picture of a particle without a texture of its own: a soft white dot.
+Texture2D* defaultDot() {
+  static const std::string key = "engine: particle dot";
+  TextureCache& cache = TextureCache::instance();
+  if (Texture2D* dot = cache.getTextureForKey(key)) return dot;
+  constexpr int kSide = 32;
+  Image image(kSide, kSide);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      float dx = (float(x) + 0.5f - kSide / 2.0f) / (kSide / 2.0f);
+      float dy = (float(y) + 0.5f - kSide / 2.0f) / (kSide / 2.0f);
+      float alpha = std::clamp(1.0f - (dx * dx + dy * dy), 0.0f, 1.0f);
+      image.setPixel(x, y, {255, 255, 255, uint8_t(std::lround(alpha * 255))});
+    }
+  }
+  return cache.addImage(image, key);
+}
+
+float vary(float value, float variance) {
+  return value + variance * Random::shared().symmetric();
+}
+
+Color4F varyColor(const Color4F& c, const Color4F& v) {
+  auto channel = [](float value, float variance) {
+    return std::clamp(vary(value, variance), 0.0f, 1.0f);
+  };
+  return {channel(c.r, v.r), channel(c.g, v.g), channel(c.b, v.b), channel(c.a, v.a)};
+}
+
+uint8_t toByte(float unit) {
+  return uint8_t(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255));
+}
+
+}  // namespace
+
+ParticleSystem* ParticleSystem::create(const std::string& file) {
+  return createAutoreleased<ParticleSystem>(
+      [&](ParticleSystem& p) { return p.initWithFile(file); });
+}
+
+ParticleSystem* ParticleSystem::createWithDescription(const ParticleDescription& description) {
+  return createAutoreleased<ParticleSystem>(
+      [&](ParticleSystem& p) { return p.initWithDescription(description); });
+}
+
+bool ParticleSystem::initWithFile(const std::string& file) {
+  std::ifstream in(TextureCache::resolve(file), std::ios::binary);
+  ParticleDescription description;
+  if (!in) {
+    log("particle: cannot read %s", file.c_str());
+    description.maxParticles = 0;
+  } else if (!description.parse(std::string((std::istreambuf_iterator<char>(in)),
+                                            std::istreambuf_iterator<char>()))) {
+    log("particle: %s is not a particle description", file.c_str());
+    description.maxParticles = 0;
+  }
+  if (description.maxParticles == 0) description.duration = 0;
+  return initWithDescription(description);
+}
+
+bool ParticleSystem::initWithDescription(const ParticleDescription& description) {
+  if (!Node::init()) return false;
+  description_ = description;
+  Texture2D* texture = nullptr;
+  if (!description_.texture.empty())
+    texture = TextureCache::instance().addImage(description_.texture);
+  setTexture(texture ? texture : defaultDot());
+  particles_.reserve(size_t(description_.maxParticles));
+  resetSystem();
+  scheduleUpdate();
+  return true;
+}
+
+void ParticleSystem::setTexture(Texture2D* texture) {
+  texture_ = RefPtr<Texture2D>(texture);
+}
+
+void ParticleSystem::resetSystem() {
+  active_ = true;
+  elapsed_ = 0;
+  emitted_ = 0;
+  emitCarry_ = 0;
+}
+
+void ParticleSystem::stopSystem() {
+  active_ = false;
+}
+
+void ParticleSystem::update(float dt) {
+  for (size_t i = 0; i < particles_.size();) {
+    Particle& p = particles_[i];
+    p.timeToLive -= dt;
+    if (p.timeToLive <= 0) {
+      p = particles_.back();
+      particles_.pop_back();
+      continue;
+    }
+    p.velocity += description_.gravity * dt;
+    p.position += p.velocity * dt;
+    p.color = {p.color.r + p.colorDelta.r * dt, p.color.g + p.colorDelta.g * dt,
+               p.color.b + p.colorDelta.b * dt, p.color.a + p.colorDelta.a * dt};
+    p.size = std::max(0.0f, p.size + p.sizeDelta * dt);
+    p.rotation += p.rotationDelta * dt;
+    ++i;
+  }
+
+  if (active_) {
+    elapsed_ += dt;
+    float duration = description_.duration;
+    if (duration < 0) {
+      emitCarry_ += description_.effectiveRate() * dt;
+      int due = int(emitCarry_);
+      emitCarry_ -= float(due);
+      emit(due);
+    } else {
+      // Counting from the start keeps a burst's total exact whatever the step sizes.
+      int total = duration == 0
+                      ? description_.maxParticles
+                      : int(std::floor(description_.effectiveRate() * std::min(elapsed_, duration) +
+                                       1e-3f));
+      emit(total - emitted_);
+      if (elapsed_ >= duration) active_ = false;
+    }
+  }
+
+  if (!active_ && particles_.empty() && description_.duration >= 0 && description_.autoRemove &&
+      getParent()) {
+    removeFromParent();
+  }
+}
+
+void ParticleSystem::emit(int count) {
+  if (count <= 0) return;
+  Vec2 origin = description_.freePositions ? getNodeToWorldTransform().apply(Vec2(0, 0)) : Vec2();
+  for (int i = 0; i < count; ++i) {
+    ++emitted_;
+    if (int(particles_.size()) < description_.maxParticles) spawn(origin);
+  }
+}
+
+void ParticleSystem::spawn(Vec2 origin) {
+  const ParticleDescription& d = description_;
+  Particle p;
+  p.timeToLive = std::max(0.001f, vary(d.life, d.lifeVariance));
+  p.origin = origin;
+  p.position = {d.positionVariance.x * Random::shared().symmetric(),
+                d.positionVariance.y * Random::shared().symmetric()};
+  float angle = vary(d.angle, d.angleVariance) * std::numbers::pi_v<float> / 180;
+  float speed = vary(d.speed, d.speedVariance);
+  p.velocity = Vec2(std::cos(angle), std::sin(angle)) * speed;
+
+  p.size = std::max(0.0f, vary(d.startSize, d.startSizeVariance));
+  float endSize = d.endSize < 0 ? p.size : std::max(0.0f, vary(d.endSize, d.endSizeVariance));
+  p.sizeDelta = (endSize - p.size) / p.timeToLive;
+
+  p.color = varyColor(d.startColor, d.startColorVariance);
+  Color4F end = d.hasEndColor ? varyColor(d.endColor, d.endColorVariance) : p.color;
+  p.colorDelta = {(end.r - p.color.r) / p.timeToLive, (end.g - p.color.g) / p.timeToLive,
+                  (end.b - p.color.b) / p.timeToLive, (end.a - p.color.a) / p.timeToLive};
+
+  p.rotation = vary(d.rotation, d.rotationVariance);
+  float endRotation = d.hasEndRotation ? vary(d.endRotation, d.endRotationVariance) : p.rotation;
+  p.rotationDelta = (endRotation - p.rotation) / p.timeToLive;
+  particles_.push_back(p);
+}
+
+void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
+                          const Color3B& color) {
+  if (particles_.empty() || !texture_) return;
+  static std::vector<Vertex> vertices;
+  static std::vector<int> indices;
+  vertices.clear();
+  indices.clear();
+  AffineTransform worldToNode = nodeToWorld.inverted();
+  for (const Particle& p : particles_) {
+    Vec2 centre = p.position + (description_.freePositions ? worldToNode.apply(p.origin) : Vec2());
+    float half = p.size / 2;
+    // Positive rotation turns clockwise, as it does for nodes.
+    float radians = -p.rotation * std::numbers::pi_v<float> / 180;
+    Vec2 across = Vec2(std::cos(radians), std::sin(radians)) * half;
+    Vec2 up(-across.y, across.x);
+    Color4B tint{
+        uint8_t(toByte(p.color.r) * color.r / 255), uint8_t(toByte(p.color.g) * color.g / 255),
+        uint8_t(toByte(p.color.b) * color.b / 255), uint8_t(toByte(p.color.a) * opacity / 255)};
+    int first = int(vertices.size());
+    vertices.push_back({nodeToWorld.apply(centre - across + up), tint, {0, 0}});
+    vertices.push_back({nodeToWorld.apply(centre + across + up), tint, {1, 0}});
+    vertices.push_back({nodeToWorld.apply(centre + across - up), tint, {1, 1}});
+    vertices.push_back({nodeToWorld.apply(centre - across - up), tint, {0, 1}});
+    for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(first + k);
+  }
+  renderer.drawTriangles(texture_.get(), vertices, indices,
+                         description_.additive ? BlendMode::Additive : BlendMode::Normal);
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/texture2d.h"
+#include "engine/scene/node.h"
+#include "engine/scene/particle_description.h"
+
+namespace engine {
+
+// Particles emitted from this node's origin as a description file says
+// (docs/particle-format.md). Runs on the simulated clock from the moment it enters the scene;
+// every random choice comes from Random::shared(), so a seeded run repeats exactly.
+class ParticleSystem : public Node {
+ public:
+  // A missing or unreadable file gives a system that emits nothing, and one log line.
+  static ParticleSystem* create(const std::string& file);
+  static ParticleSystem* createWithDescription(const ParticleDescription& description);
+
+  bool initWithFile(const std::string& file);
+  bool initWithDescription(const ParticleDescription& description);
+
+  const ParticleDescription& getDescription() const { return description_; }
+  // Starts emitting again from the beginning; living particles stay.
+  void resetSystem();
+  // Stops emitting; living particles live out their lives.
+  void stopSystem();
+  // Still emitting.
+  bool isActive() const { return active_; }
+  // Particles alive now.
+  int getParticleCount() const { return int(particles_.size()); }
+  // Whether a finite system leaves its parent once it is done (default from the description).
+  void setAutoRemoveOnFinish(bool autoRemove) { description_.autoRemove = autoRemove; }
+  bool isAutoRemoveOnFinish() const { return description_.autoRemove; }
+  void setTexture(Texture2D* texture);
+  Texture2D* getTexture() const { return texture_.get(); }
+
+  void update(float dt) override;
+  void draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
+            const Color3B& color) override;
+
+ private:
+  struct Particle {
+    Vec2 origin;    // free positions: the emitter's world position at birth
+    Vec2 position;  // from the origin, in this node's units
+    Vec2 velocity;
+    Color4F color, colorDelta;
+    float size, sizeDelta;
+    float rotation, rotationDelta;
+    float timeToLive;
+  };
+
+  void emit(int count);
+  void spawn(Vec2 origin);
+
+  ParticleDescription description_;
+  RefPtr<Texture2D> texture_;
+  std::vector<Particle> particles_;
+  bool active_ = true;
+  float elapsed_ = 0;
+  int emitted_ = 0;      // particles due since the last reset (finite systems)
+  float emitCarry_ = 0;  // fractional particles of an endless system
+};
+
+}  // namespace engine
