@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/services/file_utils.h"
 
 namespace engine {
 
@@ -16,7 +17,9 @@ TextureCache::TextureCache() {
 }
 
 std::string TextureCache::resolve(const std::string& file) {
-  return file;
+  // Through the search paths; a name found nowhere stays as it is, so the failure names it.
+  std::string path = FileUtils::instance().fullPathForFilename(file);
+  return path.empty() ? file : path;
 }
 
 Texture2D* TextureCache::addImage(const std::string& file) {
