@@ -17,7 +17,6 @@ TextureCache::TextureCache() {
 }
 
 std::string TextureCache::resolve(const std::string& file) {
-  // Through the search paths; a name found nowhere stays as it is, so the failure names it.
   std::string path = FileUtils::instance().fullPathForFilename(file);
   return path.empty() ? file : path;
 }
