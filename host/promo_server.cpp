@@ -210,12 +210,21 @@ PromoServer::~PromoServer() {
   stop();
 }
 
-bool PromoServer::start() {
+bool PromoServer::start(int port) {
   State& s = *state_;
   if (s.thread.joinable()) return true;
-  s.port = s.server.bind_to_any_port("127.0.0.1");
+  // httplib's default SO_REUSEPORT would let a second server share a port already in use.
+  s.server.set_socket_options([](int socket) {
+    int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  if (port == 0) {
+    s.port = s.server.bind_to_any_port("127.0.0.1");
+  } else {
+    s.port = s.server.bind_to_port("127.0.0.1", port) ? port : -1;
+  }
   if (s.port < 0) {
-    engine::log("promo server: cannot bind a loopback port");
+    engine::log("promo server: cannot bind 127.0.0.1:%d", port);
     return false;
   }
   for (const char* name :

@@ -25,8 +25,9 @@ class PromoServer {
   PromoServer(const PromoServer&) = delete;
   PromoServer& operator=(const PromoServer&) = delete;
 
-  // Binds and starts serving on a thread of its own; false (after a log line) on failure.
-  bool start();
+  // Binds 127.0.0.1:`port` (0: a free port the system picks) and serves on a thread of its
+  // own; false (after a log line) when the port cannot be bound. A server starts once.
+  bool start(int port = 0);
   // Stops serving; requests being delayed are answered at once. Also done by the destructor.
   void stop();
 

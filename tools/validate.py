@@ -132,6 +132,7 @@ def layout_references(doc, rel, resolver):
 PARTICLE_FIELDS = {
     "texture": lambda v: isinstance(v, str),
     "blend": lambda v: v in ("add", "normal"),
+    "positionType": lambda v: v in ("free", "relative"),
     "gravity": is_pair,
     "positionVariance": is_pair,
     "startColor": lambda v: isinstance(v, list) and len(v) == 4 and all(is_number(c) and 0 <= c <= 1 for c in v),

@@ -1,20 +1,10 @@
 #include "game/state/game_data.h"
 
-#include <new>
-
 #include "engine/base/log.h"
 #include "game/state/process_singletons.h"
 
 MivoData* MivoData::getInstance() {
-  static MivoData* instance = nullptr;
-  if (!instance) {
-    instance = new (std::nothrow) MivoData();
-    registerProcessSingleton([] {
-      delete instance;
-      instance = nullptr;
-    });
-  }
-  return instance;
+  return processSingleton<MivoData>();
 }
 
 std::vector<std::string> MivoData::getStringVector(const std::string& text,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/state/process_singletons.h"
+
 #include <string>
 #include <vector>
 
@@ -90,6 +92,7 @@ class MivoData {
 
  protected:
   MivoData() = default;
+  friend MivoData* processSingleton<MivoData>();
 };
 
 #undef MIVO_PROPERTY

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/state/process_singletons.h"
+
 // Copies the stored part of the game state (coins, trophy progress, trophy positions) between
 // MivoData and the settings store.
 class MivoLocalManager {
@@ -13,4 +15,5 @@ class MivoLocalManager {
 
  private:
   MivoLocalManager() = default;
+  friend MivoLocalManager* processSingleton<MivoLocalManager>();
 };

@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include "engine/base/log.h"
 #include "engine/layout/layout_document.h"
+#include "engine/layout/layout_loader.h"
+#include "engine/scene/node.h"
+#include "engine/scene/particle_description.h"
+#include "engine/services/file_utils.h"
+#include "engine/support/engine_fixture.h"
 
 #include <array>
 #include <cstdint>
@@ -217,6 +223,66 @@ TEST_F(ContentManifest, DeliveredLayoutsHaveTheirNodesAndPictures) {
     }
   }
   EXPECT_TRUE(problems.str().empty()) << "layout problems:" << problems.str();
+}
+
+// The engine itself, with the game's search paths, loads what was delivered without a complaint.
+class DeliveredContentInTheEngine : public engine::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine::FileUtils::resetInstance();
+    auto& files = engine::FileUtils::instance();
+    files.setContentRoot(kContent.string());
+    for (const char* folder : {"common", "sound", "particle"}) {
+      files.addSearchPath(folder);
+    }
+    const std::string text = readFile(kManifest);
+    manifest.Parse(text.c_str(), text.size());
+    ASSERT_FALSE(manifest.HasParseError());
+  }
+  void TearDown() override {
+    engine::FileUtils::resetInstance();
+    EngineTest::TearDown();
+  }
+
+  std::vector<std::string> deliveredNamesEndingWith(const std::string& suffix) const {
+    std::vector<std::string> names;
+    for (const auto& entry : manifest["entries"].GetArray()) {
+      if (entry["issue"].IsInt() && endsWith(entry["name"].GetString(), suffix)) {
+        names.emplace_back(entry["name"].GetString());
+      }
+    }
+    return names;
+  }
+
+  rapidjson::Document manifest;
+};
+
+TEST_F(DeliveredContentInTheEngine, LayoutsLoadWithoutALogLine) {
+  const std::vector<std::string> layouts = deliveredNamesEndingWith(".csb");
+  ASSERT_FALSE(layouts.empty());
+  for (const std::string& name : layouts) {
+    const std::string path = engine::FileUtils::instance().fullPathForFilename(name);
+    ASSERT_FALSE(path.empty()) << name;
+    engine::LogCapture log;
+    engine::Node* root = engine::layout::load(path);
+    engine::layout::loadTimeline(path);
+    ASSERT_NE(root, nullptr) << name;
+    EXPECT_GT(root->getChildrenCount(), 0u) << name;
+    EXPECT_TRUE(log.lines().empty()) << name << ": " << log.lines().front();
+  }
+}
+
+TEST_F(DeliveredContentInTheEngine, ParticleFilesParseAndFindTheirTextures) {
+  const std::vector<std::string> particles = deliveredNamesEndingWith(".plist");
+  ASSERT_FALSE(particles.empty());
+  for (const std::string& name : particles) {
+    engine::ParticleDescription description;
+    EXPECT_TRUE(description.parse(engine::FileUtils::instance().getStringFromFile(name))) << name;
+    EXPECT_TRUE(engine::FileUtils::instance().isFileExist(description.texture))
+        << name << " uses " << description.texture;
+    EXPECT_GT(description.maxParticles, 0) << name;
+  }
 }
 
 TEST_F(ContentManifest, NodePathsMatchNamesTagsAndNesting) {

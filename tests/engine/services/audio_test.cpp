@@ -164,6 +164,21 @@ TEST_F(AudioTest, SdlMixerPlaysAndStopsThroughTheDummyDevice) {
   EXPECT_EQ(log.count("missing.mp3"), 1);
 }
 
+// The game's sounds are MP3 files of the generated content tree.
+TEST_F(AudioTest, SdlMixerDecodesTheGamesMp3Sounds) {
+  FileUtils::instance().setContentRoot(ENCORE_CONTENT_DIR);
+  ASSERT_TRUE(FileUtils::instance().isFileExist("click_btn.mp3"));
+  auto audio = SdlMixerAudio::open();
+  ASSERT_TRUE(audio);
+  LogCapture log;
+  audio->playMusic("bg.mp3");
+  EXPECT_TRUE(audio->isMusicPlaying());
+  Audio::EffectId click = audio->playEffect("click_btn.mp3", true);
+  EXPECT_NE(click, 0u);
+  EXPECT_TRUE(audio->isEffectPlaying(click));
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
 TEST_F(AudioTest, DesktopFallsBackToRecordingWhenNoDeviceOpens) {
   const char* previous = std::getenv("SDL_AUDIODRIVER");
   std::string saved = previous ? previous : "";

@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/base/log.h"
 #include "engine/core/runtime.h"
 #include "host/promo_server.h"
 
@@ -111,6 +112,13 @@ TEST_F(HttpClientTest, FetchesThePolicyAndTheThreeListsWithTheirTags) {
     EXPECT_NE(text.find("\"app_image\": \"" + server.baseUrl() + "icons/"), std::string::npos);
   }
   EXPECT_EQ(fetch("port/api/appList?type=3").responseCode, 404);
+}
+
+TEST_F(HttpClientTest, ServerCanTakeAGivenPortAndReportsOneInUse) {
+  PromoServer second;
+  engine::LogCapture log;
+  EXPECT_FALSE(second.start(server.port()));
+  EXPECT_EQ(log.count("cannot bind"), 1);
 }
 
 TEST_F(HttpClientTest, IconsArePngImagesDistinctPerName) {

@@ -1,0 +1,75 @@
+#include "game/app/app_delegate.h"
+
+#include "engine/core/runtime.h"
+#include "engine/services/settings.h"
+#include "game/app/consent_view.h"
+#include "game/app/main_layer.h"
+#include "game/app/mivo_main.h"
+#include "game/app/screen_manager.h"
+#include "game/state/process_singletons.h"
+
+namespace {
+
+std::unique_ptr<AppDelegate>& processDelegate() {
+  static std::unique_ptr<AppDelegate> delegate;
+  return delegate;
+}
+
+// Stand-in for starting the privacy-policy download, until the policy manager sends its own
+// request: nothing is fetched yet.
+void startPrivacyPolicyDownload() {}
+
+bool consentGiven() {
+  return engine::Settings::instance().getBool("yinsi_agree", false);
+}
+
+}  // namespace
+
+AppDelegate* AppDelegate::createForProcess() {
+  processDelegate() = std::make_unique<AppDelegate>();
+  return processDelegate().get();
+}
+
+AppDelegate* AppDelegate::getInstance() {
+  return processDelegate().get();
+}
+
+void AppDelegate::destroyForProcess() {
+  processDelegate().reset();
+}
+
+RenderingContextAttributes AppDelegate::initGLContextAttrs() {
+  return {};
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+  engine::Runtime& runtime = engine::Runtime::instance();
+  if (!runtime.getRenderer() && viewFactory_) runtime.setRenderer(viewFactory_("My Game"));
+  runtime.setAnimationInterval(1.0f / 60);
+
+  MivoMain* entry = processSingleton<MivoMain>();
+  if (entry) entry->onRun();
+
+  startPrivacyPolicyDownload();
+
+  if (consentGiven()) {
+    MivoScreenManager::getInstance()->changeScene(SCENE_LOGO, false);
+  } else {
+    // The consent screen takes the main layer without a screen switch: the scene stays none.
+    MivoMainLayer::getInstance()->addUINode(YinSiView::create());
+  }
+  return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+  engine::Runtime::instance().stopAnimation();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+  engine::Runtime::instance().startAnimation();
+  if (consentGiven()) return;
+  MivoMainLayer* main = MivoMainLayer::getInstance();
+  if (!main) return;
+  if (engine::Node* previous = main->getUINode()) previous->removeFromParent();
+  main->addUINode(YinSiView::create());
+}

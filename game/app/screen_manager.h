@@ -1,0 +1,44 @@
+#pragma once
+
+#include "game/state/process_singletons.h"
+
+#include "game/app/current_scene.h"
+
+namespace engine {
+class Node;
+}
+
+// Screen switching, the scale factors that fit the 680 x 1024 design size to the window, and a
+// few geometric queries of hit tests and layouts. W x H is the window size at the time of a call.
+class MivoScreenManager {
+ public:
+  static MivoScreenManager* getInstance();
+
+  // Switches to `scene`, behind the loading view when `loading` is set.
+  void changeScene(CURRENTSCENE scene, bool loading);
+  CURRENTSCENE getCurrentScene() const { return currentScene; }
+
+  // max(W/w, H/h): covers the window, may crop.
+  float getScreenBigScale(float w, float h) const;
+  // min(W/w, H/h): fits inside the window.
+  float getScreenSmallScale(float w, float h) const;
+  float getScreenFullScaleX(float w) const;
+  float getScreenFullScaleY(float h) const;
+  float getScreenBigScale680_1024() const { return getScreenBigScale(680, 1024); }
+  float getScreenSmallScale680_1024() const { return getScreenSmallScale(680, 1024); }
+  float getScreenFullScaleX680_1024() const { return getScreenFullScaleX(680); }
+  float getScreenFullScaleY680_1024() const { return getScreenFullScaleY(1024); }
+
+  // The product of the x scales of node and all its ancestors: its horizontal scale on screen.
+  float getScreenNodeScaleX(const engine::Node* node) const;
+  float getScreenNodeScaleY(const engine::Node* node) const;
+  // True when every ancestor of node (not node itself) is visible.
+  bool getScreenNodeVisible(const engine::Node* node) const;
+  // True on tall, narrow windows (W/H <= 0.58), where some screens lift their content.
+  bool getOffsetMoveUp() const;
+
+ private:
+  MivoScreenManager() = default;
+  friend MivoScreenManager* processSingleton<MivoScreenManager>();
+  CURRENTSCENE currentScene = SCENE_NONE;
+};

@@ -1,0 +1,7 @@
+#include "game/view/effect_layer.h"
+
+#include "game/app/layer_singleton.h"
+
+MivoEffectLayer* MivoEffectLayer::getInstance() {
+  return layerInstance<MivoEffectLayer>();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "game/toolkit/draw_types.h"
+
+// Plain single-precision arithmetic: no fused multiply-adds (GCC does not fuse in ISO mode).
+#if defined(__clang__)
+#pragma STDC FP_CONTRACT OFF
+#endif
+
+// The painting pass written the plain way, as the painting engine is defined: stamp by stamp in
+// order, x outer and y inner, one pixel at a time. Tests compare the engine against it byte for
+// byte and the benchmark measures it beside the engine. Returns true when a canvas byte changed.
+inline bool referencePaint(DRAWTYPE rule, int radius, std::span<const DrawRect> rects, int width,
+                           int height, std::span<uint8_t> canvas, std::span<const uint8_t> source) {
+  bool changed = false;
+  for (const DrawRect& rect : rects) {
+    for (int64_t x = rect.minX; x <= rect.maxX; ++x) {
+      for (int64_t y = rect.minY; y <= rect.maxY; ++y) {
+        if (x < 0 || x >= width || height - y < 0 || height - y >= height) continue;
+        const size_t offset = static_cast<size_t>(x + int64_t{width} * (height - y)) * 4;
+        // Both buffers must hold the whole pixel (a broken image may be short).
+        if (offset + 4 > canvas.size() || offset + 4 > source.size()) continue;
+        const int64_t dx = x - rect.centerX;
+        const int64_t dy = y - rect.centerY;
+        if (rect.isRound && dx * dx + dy * dy >= int64_t{radius} * radius) continue;
+        for (size_t b = offset; b < offset + 4; ++b) {
+          const uint8_t c = canvas[b];
+          const uint8_t s = source[b];
+          uint8_t result = c;
+          if (rule == DRAW_COPY) {
+            result = s;
+          } else if (rule == DRAW_CLEAR) {
+            result = static_cast<uint8_t>(static_cast<int>(c * 0.6f + s * 0.4f));
+          } else {
+            if (radius <= 0) continue;  // no brush, no strength
+            int64_t d;
+            if (dx == 0) {
+              d = std::llabs(dy);
+            } else if (dy == 0) {
+              d = std::llabs(dx);
+            } else {
+              d = static_cast<int64_t>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+            }
+            float u = static_cast<float>(radius - d) / static_cast<float>(radius);
+            if (u < 0) u = 0;  // beyond the brush edge
+            result = static_cast<uint8_t>(static_cast<int>((1.0f - u) * c + u * s));
+          }
+          changed = changed || result != c;
+          canvas[b] = result;
+        }
+      }
+    }
+  }
+  return changed;
+}
