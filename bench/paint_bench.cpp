@@ -105,7 +105,8 @@ void paintDrag(benchmark::State& state, DRAWTYPE rule) {
   }
 }
 
-// memcpy of every pass's painted bytes, one copy a pass.
+// memcpy of every pass's painted bytes (or of its distinct pixels' bytes), one copy a pass.
+template <bool kDistinct>
 void memcpyDrag(benchmark::State& state, DRAWTYPE rule) {
   const Workload& w = workload(rule);
   std::vector<uint8_t> from(w.largestPassBytes, 1), into(w.largestPassBytes, 0);
@@ -114,7 +115,7 @@ void memcpyDrag(benchmark::State& state, DRAWTYPE rule) {
     int64_t visits = 0, distinct = 0;
     size_t largest = 0;
     countPass(pass, visits, distinct, largest);
-    bytes.push_back(size_t(visits) * 4);
+    bytes.push_back(size_t(kDistinct ? distinct : visits) * 4);
   }
   for (auto _ : state) {
     for (size_t n : bytes) {
@@ -147,34 +148,38 @@ int main(int argc, char** argv) {
     const std::string name = ruleName(rule);
     benchmark::RegisterBenchmark(("engine/" + name).c_str(), paintDrag<false>, rule);
     benchmark::RegisterBenchmark(("reference/" + name).c_str(), paintDrag<true>, rule);
-    benchmark::RegisterBenchmark(("memcpy/" + name).c_str(), memcpyDrag, rule);
+    benchmark::RegisterBenchmark(("memcpy/" + name).c_str(), memcpyDrag<false>, rule);
+    benchmark::RegisterBenchmark(("memcpy-distinct/" + name).c_str(), memcpyDrag<true>, rule);
   }
   benchmark::Initialize(&argc, argv);
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
 
-  std::printf("\n%-6s %10s %12s %10s %10s %10s %8s %8s %12s\n", "rule", "visits", "distinct",
-              "engine", "reference", "memcpy", "eng/mcp", "ref/eng", "eng/distinct");
-  std::printf("%-6s %10s %12s %10s %10s %10s %8s %8s %12s\n", "", "", "", "ns/visit", "ns/visit",
-              "ns/visit", "", "", "ns/pixel");
+  std::printf("\nPer painted pixel (one visit of the rule to one pixel, repeats counted):\n");
+  std::printf("%-6s %9s %9s %11s %11s %11s %9s %9s | %9s %11s %9s\n", "rule", "visits", "distinct",
+              "engine ns", "ref ns", "memcpy ns", "eng/mcp", "ref/eng", "eng ns/px", "mcp ns/px",
+              "eng/mcp");
   for (DRAWTYPE rule : {DRAW_COPY, DRAW_COVER, DRAW_CLEAR}) {
     const std::string name = ruleName(rule);
     const Workload& w = workload(rule);
-    auto perVisit = [&](const std::string& what) {
+    auto nanoseconds = [&](const std::string& what) {
       const auto it = collector.seconds.find(what + "/" + name);
-      return it == collector.seconds.end() ? 0.0 : it->second * 1e9 / double(w.visits);
+      return it == collector.seconds.end() ? 0.0 : it->second * 1e9;
     };
-    const double engine = perVisit("engine"), reference = perVisit("reference"),
-                 copy = perVisit("memcpy");
-    if (engine == 0 || copy == 0) continue;  // filtered out
-    std::printf("%-6s %10lld %12lld %10.3f %10.3f %10.3f %8.2f %8.2f %12.3f\n", name.c_str(),
-                static_cast<long long>(w.visits), static_cast<long long>(w.distinct), engine,
-                reference, copy, engine / copy, reference / engine,
-                engine * double(w.visits) / double(w.distinct));
+    const double engine = nanoseconds("engine"), reference = nanoseconds("reference"),
+                 copy = nanoseconds("memcpy"), copyDistinct = nanoseconds("memcpy-distinct");
+    if (engine == 0 || copy == 0 || copyDistinct == 0) continue;  // filtered out
+    const double visits = double(w.visits), distinct = double(w.distinct);
+    std::printf("%-6s %9lld %9lld %11.3f %11.3f %11.3f %9.2f %9.2f | %9.3f %11.3f %9.2f\n",
+                name.c_str(), static_cast<long long>(w.visits), static_cast<long long>(w.distinct),
+                engine / visits, reference / visits, copy / visits, engine / copy,
+                reference / engine, engine / distinct, copyDistinct / distinct,
+                engine / copyDistinct);
   }
   std::printf(
-      "eng/mcp: engine time over memcpy of the painted bytes; ref/eng: speed-up over "
-      "the reference loop\n");
+      "eng/mcp: engine time over memcpy of the same bytes; ref/eng: speed-up over the plain "
+      "loop.\nRight of |: per distinct pixel of each pass (every pixel a pass paints counted "
+      "once).\n");
   benchmark::Shutdown();
   return 0;
 }

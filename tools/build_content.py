@@ -273,7 +273,11 @@ def main():
         if shutil.which(tool) is None:
             print(f"content: {tool} is missing (scripts/install-deps.sh installs it)", file=sys.stderr)
             return 1
-    status = Builder(args.assets, args.out, args.work, args.jobs).run()
+    try:
+        status = Builder(args.assets, args.out, args.work, args.jobs).run()
+    except (ValueError, OSError) as e:
+        print(f"content: {e}", file=sys.stderr)
+        return 1
     if status == 0 and args.stamp:
         with open(args.stamp, "w", encoding="utf-8") as f:
             f.write("ok\n")

@@ -41,6 +41,8 @@ class Animate : public ActionInterval {
  public:
   // Null when `animation` is null.
   static Animate* create(Animation* animation);
+  // Another player of the same animation.
+  Animate* clone() const override { return create(animation_.get()); }
   Animation* getAnimation() const { return animation_.get(); }
 
   void startWithTarget(Node* target) override;

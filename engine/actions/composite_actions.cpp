@@ -23,6 +23,11 @@ double timeAt(const ActionInterval& action, float t) {
   return static_cast<double>(t) * duration;
 }
 
+// A copy of a part, or null.
+FiniteTimeAction* copyOf(const FiniteTimeAction& action) {
+  return dynamic_cast<FiniteTimeAction*>(action.clone());
+}
+
 // Ends one part: its final value, then its stop.
 void finish(FiniteTimeAction* action) {
   action->update(1.0f);
@@ -120,6 +125,11 @@ Repeat* Repeat::create(FiniteTimeAction* action, int times) {
   return autoreleased(new (std::nothrow) Repeat(action, times));
 }
 
+Repeat* Repeat::clone() const {
+  FiniteTimeAction* copy = copyOf(*action_);
+  return copy ? create(copy, times_) : nullptr;
+}
+
 void Repeat::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   finished_ = 0;
@@ -152,6 +162,11 @@ RepeatForever::RepeatForever(FiniteTimeAction* action) : action_(action) {}
 RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
   if (!action) return nullptr;
   return autoreleased(new (std::nothrow) RepeatForever(action));
+}
+
+RepeatForever* RepeatForever::clone() const {
+  FiniteTimeAction* copy = copyOf(*action_);
+  return copy ? create(copy) : nullptr;
 }
 
 void RepeatForever::startWithTarget(Node* target) {

@@ -11,6 +11,7 @@
 
 // Actions built from other actions. They drive their parts on their own clock, so time left
 // over when one part ends flows into the next: ten 0.1 s parts of a sequence end at 1.0 s.
+// Their clone() copies the parts as well; it is null when a part cannot be copied.
 namespace engine {
 
 // The factories of Sequence and Spawn, which both hold a list of actions.
@@ -36,6 +37,15 @@ class ActionGroup : public ActionInterval {
  protected:
   explicit ActionGroup(std::vector<RefPtr<FiniteTimeAction>> actions)
       : actions_(std::move(actions)) {}
+  // A copy made of copies of the parts; null when a part cannot be copied.
+  Group* cloneGroup() const {
+    std::vector<FiniteTimeAction*> copies;
+    for (const auto& action : actions_) {
+      copies.push_back(dynamic_cast<FiniteTimeAction*>(action->clone()));
+      if (!copies.back()) return nullptr;
+    }
+    return create(copies);
+  }
   std::vector<RefPtr<FiniteTimeAction>> actions_;
 };
 
@@ -43,6 +53,7 @@ class ActionGroup : public ActionInterval {
 // the previous one has ended. An empty sequence ends at once.
 class Sequence : public ActionGroup<Sequence> {
  public:
+  Sequence* clone() const override { return cloneGroup(); }
   void startWithTarget(Node* target) override;
   void update(float t) override;
   void stop() override;
@@ -58,6 +69,7 @@ class Sequence : public ActionGroup<Sequence> {
 // Runs its actions side by side; it lasts as long as the longest one.
 class Spawn : public ActionGroup<Spawn> {
  public:
+  Spawn* clone() const override { return cloneGroup(); }
   void startWithTarget(Node* target) override;
   void update(float t) override;
   void stop() override;
@@ -73,6 +85,7 @@ class Repeat : public ActionInterval {
  public:
   // Null when `action` is null; `times` below 1 ends at once without running the action.
   static Repeat* create(FiniteTimeAction* action, int times);
+  Repeat* clone() const override;
 
   void startWithTarget(Node* target) override;
   void update(float t) override;
@@ -90,6 +103,7 @@ class RepeatForever : public ActionInterval {
  public:
   // Null when `action` is null.
   static RepeatForever* create(FiniteTimeAction* action);
+  RepeatForever* clone() const override;
 
   void startWithTarget(Node* target) override;
   // Uses all of dt: it never ends by itself.

@@ -30,6 +30,10 @@ void ActionEase::stop() {
   ActionInterval::stop();
 }
 
+ActionInterval* ActionEase::cloneInner() const {
+  return dynamic_cast<ActionInterval*>(inner_->clone());
+}
+
 float EaseBackIn::curve(float t) {
   // The polynomial misses its end points by a rounding error; pin them.
   if (t <= 0.0f) return 0.0f;
@@ -52,6 +56,13 @@ EaseBackIn* EaseBackIn::create(ActionInterval* action) {
 EaseBackOut* EaseBackOut::create(ActionInterval* action) {
   if (!action) return nullptr;
   return autoreleased(new (std::nothrow) EaseBackOut(action));
+}
+
+EaseBackIn* EaseBackIn::clone() const {
+  return create(cloneInner());
+}
+EaseBackOut* EaseBackOut::clone() const {
+  return create(cloneInner());
 }
 
 }  // namespace engine

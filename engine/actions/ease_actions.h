@@ -17,6 +17,8 @@ class ActionEase : public ActionInterval {
 
  protected:
   explicit ActionEase(ActionInterval* inner);
+  // A copy of the inner action, or null.
+  ActionInterval* cloneInner() const;
   virtual float ease(float t) const = 0;
 
  private:
@@ -28,6 +30,8 @@ class EaseBackIn : public ActionEase {
  public:
   // Null when `action` is null.
   static EaseBackIn* create(ActionInterval* action);
+  // Null when the inner action cannot be copied.
+  EaseBackIn* clone() const override;
   static float curve(float t);
 
  protected:
@@ -42,6 +46,8 @@ class EaseBackOut : public ActionEase {
  public:
   // Null when `action` is null.
   static EaseBackOut* create(ActionInterval* action);
+  // Null when the inner action cannot be copied.
+  EaseBackOut* clone() const override;
   static float curve(float t);
 
  protected:

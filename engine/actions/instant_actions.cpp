@@ -12,12 +12,18 @@ CallFunc::CallFunc(std::function<void()> function) : function_(std::move(functio
 CallFunc* CallFunc::create(std::function<void()> function) {
   return autoreleased(new (std::nothrow) CallFunc(std::move(function)));
 }
+CallFunc* CallFunc::clone() const {
+  return create(function_);
+}
 void CallFunc::update(float) {
   if (function_) function_();
 }
 
 Show* Show::create() {
   return autoreleased(new (std::nothrow) Show());
+}
+Show* Show::clone() const {
+  return create();
 }
 void Show::update(float) {
   getTarget()->setVisible(true);
@@ -26,6 +32,9 @@ void Show::update(float) {
 Hide* Hide::create() {
   return autoreleased(new (std::nothrow) Hide());
 }
+Hide* Hide::clone() const {
+  return create();
+}
 void Hide::update(float) {
   getTarget()->setVisible(false);
 }
@@ -33,12 +42,18 @@ void Hide::update(float) {
 RemoveSelf* RemoveSelf::create() {
   return autoreleased(new (std::nothrow) RemoveSelf());
 }
+RemoveSelf* RemoveSelf::clone() const {
+  return create();
+}
 void RemoveSelf::update(float) {
   getTarget()->removeFromParent();
 }
 
 Place* Place::create(Vec2 position) {
   return autoreleased(new (std::nothrow) Place(position));
+}
+Place* Place::clone() const {
+  return create(position_);
 }
 void Place::update(float) {
   getTarget()->setPosition(position_);

@@ -6,12 +6,14 @@
 #include "engine/base/geometry.h"
 
 // Actions that take no time: in a sequence each runs at the exact moment the sequence reaches it.
+// clone() gives an unstarted, autoreleased copy.
 namespace engine {
 
 // Calls a function once.
 class CallFunc : public ActionInstant {
  public:
   static CallFunc* create(std::function<void()> function);
+  CallFunc* clone() const override;
   void update(float t) override;
 
  private:
@@ -22,6 +24,7 @@ class CallFunc : public ActionInstant {
 class Show : public ActionInstant {
  public:
   static Show* create();
+  Show* clone() const override;
   void update(float t) override;
 
  private:
@@ -31,6 +34,7 @@ class Show : public ActionInstant {
 class Hide : public ActionInstant {
  public:
   static Hide* create();
+  Hide* clone() const override;
   void update(float t) override;
 
  private:
@@ -41,6 +45,7 @@ class Hide : public ActionInstant {
 class RemoveSelf : public ActionInstant {
  public:
   static RemoveSelf* create();
+  RemoveSelf* clone() const override;
   void update(float t) override;
 
  private:
@@ -51,6 +56,7 @@ class RemoveSelf : public ActionInstant {
 class Place : public ActionInstant {
  public:
   static Place* create(Vec2 position);
+  Place* clone() const override;
   void update(float t) override;
 
  private:

@@ -31,6 +31,9 @@ MoveTo::MoveTo(float duration, Vec2 position) : end_(position) {
 MoveTo* MoveTo::create(float duration, Vec2 position) {
   return autoreleased(new (std::nothrow) MoveTo(duration, position));
 }
+MoveTo* MoveTo::clone() const {
+  return create(getDuration(), end_);
+}
 void MoveTo::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   start_ = target->getPosition();
@@ -42,6 +45,9 @@ void MoveTo::update(float t) {
 MoveBy::MoveBy(float duration, Vec2 delta) : MoveTo(duration, delta), delta_(delta) {}
 MoveBy* MoveBy::create(float duration, Vec2 delta) {
   return autoreleased(new (std::nothrow) MoveBy(duration, delta));
+}
+MoveBy* MoveBy::clone() const {
+  return create(getDuration(), delta_);
 }
 void MoveBy::startWithTarget(Node* target) {
   MoveTo::startWithTarget(target);
@@ -56,6 +62,9 @@ ScaleTo* ScaleTo::create(float duration, float scale) {
 }
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
   return autoreleased(new (std::nothrow) ScaleTo(duration, scaleX, scaleY));
+}
+ScaleTo* ScaleTo::clone() const {
+  return create(getDuration(), endX_, endY_);
 }
 void ScaleTo::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
@@ -76,6 +85,9 @@ ScaleBy* ScaleBy::create(float duration, float factor) {
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
   return autoreleased(new (std::nothrow) ScaleBy(duration, factorX, factorY));
 }
+ScaleBy* ScaleBy::clone() const {
+  return create(getDuration(), factorX_, factorY_);
+}
 void ScaleBy::startWithTarget(Node* target) {
   ScaleTo::startWithTarget(target);
   endX_ = startX_ * factorX_;
@@ -87,6 +99,9 @@ RotateTo::RotateTo(float duration, float degrees) : end_(degrees) {
 }
 RotateTo* RotateTo::create(float duration, float degrees) {
   return autoreleased(new (std::nothrow) RotateTo(duration, degrees));
+}
+RotateTo* RotateTo::clone() const {
+  return create(getDuration(), end_);
 }
 void RotateTo::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
@@ -100,6 +115,9 @@ RotateBy::RotateBy(float duration, float degrees) : RotateTo(duration, degrees),
 RotateBy* RotateBy::create(float duration, float degrees) {
   return autoreleased(new (std::nothrow) RotateBy(duration, degrees));
 }
+RotateBy* RotateBy::clone() const {
+  return create(getDuration(), delta_);
+}
 void RotateBy::startWithTarget(Node* target) {
   RotateTo::startWithTarget(target);
   end_ = start_ + delta_;
@@ -110,6 +128,9 @@ FadeTo::FadeTo(float duration, uint8_t opacity) : end_(opacity) {
 }
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
   return autoreleased(new (std::nothrow) FadeTo(duration, opacity));
+}
+FadeTo* FadeTo::clone() const {
+  return create(getDuration(), end_);
 }
 void FadeTo::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
@@ -122,8 +143,14 @@ void FadeTo::update(float t) {
 FadeIn* FadeIn::create(float duration) {
   return autoreleased(new (std::nothrow) FadeIn(duration, 255));
 }
+FadeIn* FadeIn::clone() const {
+  return create(getDuration());
+}
 FadeOut* FadeOut::create(float duration) {
   return autoreleased(new (std::nothrow) FadeOut(duration, 0));
+}
+FadeOut* FadeOut::clone() const {
+  return create(getDuration());
 }
 
 TintTo::TintTo(float duration, Color3B color) : end_(color) {
@@ -131,6 +158,9 @@ TintTo::TintTo(float duration, Color3B color) : end_(color) {
 }
 TintTo* TintTo::create(float duration, uint8_t r, uint8_t g, uint8_t b) {
   return autoreleased(new (std::nothrow) TintTo(duration, Color3B{r, g, b}));
+}
+TintTo* TintTo::clone() const {
+  return create(getDuration(), end_.r, end_.g, end_.b);
 }
 void TintTo::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
@@ -147,6 +177,9 @@ JumpBy::JumpBy(float duration, Vec2 delta, float height, int jumps)
 }
 JumpBy* JumpBy::create(float duration, Vec2 delta, float height, int jumps) {
   return autoreleased(new (std::nothrow) JumpBy(duration, delta, height, jumps));
+}
+JumpBy* JumpBy::clone() const {
+  return create(getDuration(), delta_, height_, jumps_);
 }
 void JumpBy::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
@@ -168,6 +201,9 @@ DelayTime::DelayTime(float duration) {
 }
 DelayTime* DelayTime::create(float duration) {
   return autoreleased(new (std::nothrow) DelayTime(duration));
+}
+DelayTime* DelayTime::clone() const {
+  return create(getDuration());
 }
 
 }  // namespace engine

@@ -8,12 +8,14 @@
 
 // Timed actions that change one property of their target. Each reads the property's start value
 // when it starts (so in a sequence it continues from where the previous action left off) and
-// sets the exact end value at its end, whatever the step sizes.
+// sets the exact end value at its end, whatever the step sizes. clone() gives an unstarted,
+// autoreleased copy with the same parameters (for running the same action on another node).
 namespace engine {
 
 class MoveTo : public ActionInterval {
  public:
   static MoveTo* create(float duration, Vec2 position);
+  MoveTo* clone() const override;
   void startWithTarget(Node* target) override;
   void update(float t) override;
 
@@ -27,6 +29,7 @@ class MoveTo : public ActionInterval {
 class MoveBy : public MoveTo {
  public:
   static MoveBy* create(float duration, Vec2 delta);
+  MoveBy* clone() const override;
   void startWithTarget(Node* target) override;
 
  private:
@@ -38,6 +41,7 @@ class ScaleTo : public ActionInterval {
  public:
   static ScaleTo* create(float duration, float scale);
   static ScaleTo* create(float duration, float scaleX, float scaleY);
+  ScaleTo* clone() const override;
   void startWithTarget(Node* target) override;
   void update(float t) override;
 
@@ -52,6 +56,7 @@ class ScaleBy : public ScaleTo {
  public:
   static ScaleBy* create(float duration, float factor);
   static ScaleBy* create(float duration, float factorX, float factorY);
+  ScaleBy* clone() const override;
   void startWithTarget(Node* target) override;
 
  private:
@@ -64,6 +69,7 @@ class ScaleBy : public ScaleTo {
 class RotateTo : public ActionInterval {
  public:
   static RotateTo* create(float duration, float degrees);
+  RotateTo* clone() const override;
   void startWithTarget(Node* target) override;
   void update(float t) override;
 
@@ -76,6 +82,7 @@ class RotateTo : public ActionInterval {
 class RotateBy : public RotateTo {
  public:
   static RotateBy* create(float duration, float degrees);
+  RotateBy* clone() const override;
   void startWithTarget(Node* target) override;
 
  private:
@@ -86,6 +93,7 @@ class RotateBy : public RotateTo {
 class FadeTo : public ActionInterval {
  public:
   static FadeTo* create(float duration, uint8_t opacity);
+  FadeTo* clone() const override;
   void startWithTarget(Node* target) override;
   // Eased values beyond the end points are clamped to 0..255.
   void update(float t) override;
@@ -100,6 +108,7 @@ class FadeTo : public ActionInterval {
 class FadeIn : public FadeTo {
  public:
   static FadeIn* create(float duration);
+  FadeIn* clone() const override;
 
  private:
   using FadeTo::FadeTo;
@@ -109,6 +118,7 @@ class FadeIn : public FadeTo {
 class FadeOut : public FadeTo {
  public:
   static FadeOut* create(float duration);
+  FadeOut* clone() const override;
 
  private:
   using FadeTo::FadeTo;
@@ -117,6 +127,7 @@ class FadeOut : public FadeTo {
 class TintTo : public ActionInterval {
  public:
   static TintTo* create(float duration, uint8_t r, uint8_t g, uint8_t b);
+  TintTo* clone() const override;
   void startWithTarget(Node* target) override;
   void update(float t) override;
 
@@ -130,6 +141,7 @@ class TintTo : public ActionInterval {
 class JumpBy : public ActionInterval {
  public:
   static JumpBy* create(float duration, Vec2 delta, float height, int jumps);
+  JumpBy* clone() const override;
   void startWithTarget(Node* target) override;
   void update(float t) override;
 
@@ -145,6 +157,7 @@ class JumpBy : public ActionInterval {
 class DelayTime : public ActionInterval {
  public:
   static DelayTime* create(float duration);
+  DelayTime* clone() const override;
   void update(float) override {}
 
  private:

@@ -1,22 +1,20 @@
 #include "engine/layout/layout_loader.h"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "engine/base/log.h"
+#include "engine/scene/label.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sprite.h"
+#include "engine/services/file_utils.h"
 
 namespace engine::layout {
 namespace {
 
-// FILES-PENDING: resolve through the search paths once they exist.
 std::optional<std::string> readFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  FileUtils& files = FileUtils::instance();
+  if (!files.isFileExist(file)) return std::nullopt;
+  return files.getStringFromFile(file);
 }
 
 // The parsed file, or nothing after one log line naming it.
@@ -38,8 +36,38 @@ Vec2 defaultAnchor(NodeType type) {
   return type == NodeType::Sprite || type == NodeType::Text ? Vec2(0.5f, 0.5f) : Vec2(0, 0);
 }
 
+TextAlignment textAlignment(TextAlign align) {
+  switch (align) {
+    case TextAlign::Center:
+      return TextAlignment::Center;
+    case TextAlign::Right:
+      return TextAlignment::Right;
+    case TextAlign::Left:
+      break;
+  }
+  return TextAlignment::Left;
+}
+
 Node* createNode(const NodeSpec& spec) {
-  // SPRITE-PENDING: sprites, texts and particles get their own node types once those exist.
+  switch (spec.type) {
+    case NodeType::Sprite: {
+      Sprite* sprite = spec.file.empty() ? Sprite::create() : Sprite::create(spec.file);
+      if (sprite && spec.size) sprite->setContentSize(*spec.size);
+      return sprite;
+    }
+    case NodeType::Text: {
+      Label* label = Label::create(spec.text, "", spec.fontSize);
+      if (!label) return nullptr;
+      label->setAlignment(textAlignment(spec.align));
+      // A size fixes the text box; otherwise the width wraps and the height follows the text.
+      Size box = spec.size.value_or(Size(spec.width, 0));
+      label->setDimensions(box.width, box.height);
+      return label;
+    }
+    case NodeType::Particle:  // PARTICLE-PENDING
+    case NodeType::Node:
+      break;
+  }
   Node* node = Node::create();
   if (node && spec.size) node->setContentSize(*spec.size);
   return node;

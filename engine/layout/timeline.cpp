@@ -7,6 +7,7 @@
 #include "engine/core/clock.h"
 #include "engine/layout/keyframes.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sprite.h"
 
 namespace engine::layout {
 namespace {
@@ -45,7 +46,7 @@ void applyValue(Node& node, TrackProperty property, const KeyValue& value) {
       if (auto* v = std::get_if<bool>(&value)) node.setVisible(*v);
       break;
     case TrackProperty::File:
-      // SPRITE-PENDING: pictures change once sprites exist.
+      // Handled by the timeline: it remembers the picture shown.
       break;
   }
 }
@@ -87,9 +88,11 @@ void Timeline::startWithTarget(Node* target) {
 void Timeline::bindTracks() {
   bound_.clear();
   retained_.clear();
+  shownFiles_.clear();
   for (const Track& track : spec_->tracks) {
     Node* node = target_ ? findByName(target_, track.node) : nullptr;
     bound_.push_back(node);
+    shownFiles_.emplace_back();
     if (node && node != target_) retained_.emplace_back(node);
   }
 }
@@ -99,7 +102,18 @@ void Timeline::showFrame() {
   for (size_t i = 0; i < bound_.size(); ++i) {
     if (!bound_[i]) continue;
     const Track& track = spec_->tracks[i];
-    applyValue(*bound_[i], track.property, sampleTrack(track, frame_));
+    KeyValue value = sampleTrack(track, frame_);
+    if (track.property != TrackProperty::File) {
+      applyValue(*bound_[i], track.property, value);
+      continue;
+    }
+    // Only a change of picture loads one, not every frame that shows the same picture.
+    auto* sprite = dynamic_cast<Sprite*>(bound_[i]);
+    auto* file = std::get_if<std::string>(&value);
+    if (sprite && file && shownFiles_[i] != *file) {
+      shownFiles_[i] = *file;
+      sprite->setTexture(*file);
+    }
   }
 }
 

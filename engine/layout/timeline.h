@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/actions/action.h"
@@ -54,6 +55,7 @@ class Timeline : public Action {
   // valid; the target itself is kept alive by the running action.
   std::vector<Node*> bound_;
   std::vector<RefPtr<Node>> retained_;
+  std::vector<std::string> shownFiles_;  // per picture track: the picture last set
   double frame_ = 0;
   int startFrame_ = 0;
   bool playing_ = false;

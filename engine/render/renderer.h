@@ -51,6 +51,11 @@ class Renderer {
   virtual bool beginTarget(Texture2D& target, bool clear) = 0;
   virtual void endTarget() = 0;
 
+  // Limits drawing to `worldRect` (within the limit already in force) until popClip. Limits
+  // nest and belong to the current target: a render target begins without one.
+  virtual void pushClip(const Rect& worldRect) {}
+  virtual void popClip() {}
+
   // The pixels of the current target (the screen or a render target), top row first.
   virtual Image readPixels() = 0;
   // Calls `done` with the pixels of the next screen frame, just before that frame is shown.

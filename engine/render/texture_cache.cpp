@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/services/file_utils.h"
 
 namespace engine {
 
@@ -16,7 +17,8 @@ TextureCache::TextureCache() {
 }
 
 std::string TextureCache::resolve(const std::string& file) {
-  return file;
+  std::string path = FileUtils::instance().fullPathForFilename(file);
+  return path.empty() ? file : path;
 }
 
 Texture2D* TextureCache::addImage(const std::string& file) {

@@ -5,9 +5,8 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/runtime.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/event_listener.h"
 #include "engine/input/touch.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 namespace {
@@ -265,33 +264,23 @@ void ScrollView::setSwallowTouches(bool swallow) {
 void ScrollView::onEnter() {
   Node::onEnter();
   if (listener_) return;
-  listener_ = EventListenerTouchOneByOne::create();
-  if (!listener_) return;
-  listener_->setSwallowTouches(swallowTouches_);
-  listener_->setEnabled(touchEnabled_);
-  listener_->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
-  listener_->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };
-  listener_->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
-  listener_->onTouchCancelled = [this](Touch* t, Event*) { onTouchCancelled(t); };
-  Runtime::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_.get(),
-                                                                                  this);
+  listener_ = listenForTouches(*this, *this, swallowTouches_);
+  if (listener_) listener_->setEnabled(touchEnabled_);
 }
 
 void ScrollView::onExit() {
-  if (listener_) {
-    if (listener_->isRegistered()) {
-      Runtime::instance().getEventDispatcher().removeEventListener(listener_.get());
-    }
-    listener_.reset();
-  }
+  stopListening(listener_);
   if (tracking_) endDrag(false);
   Node::onExit();
 }
 
 void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld,
                        uint8_t parentOpacity, const Color3B& parentColor) {
-  // CLIP-PENDING: clip the content to the view rectangle once the renderer can.
+  if (!isVisible()) return;
+  AffineTransform toWorld = parentToWorld.after(getNodeToParentTransform());
+  renderer.pushClip(toWorld.apply(Rect(Vec2(0, 0), viewSize_)));
   Node::visit(renderer, parentToWorld, parentOpacity, parentColor);
+  renderer.popClip();
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/input/event_listener.h"
 #include "engine/scene/node.h"
+#include "engine/scene/touch_handler.h"
 
 namespace engine {
 
@@ -34,7 +34,7 @@ class ScrollViewDelegate {
 // registers its own listener while running (scene-graph priority, swallowing by default) unless
 // setTouchEnabled(false). Forwarding the same touch that the own listener also saw does no harm:
 // each position is applied once.
-class ScrollView : public Node {
+class ScrollView : public Node, public TouchHandler {
  public:
   enum class Direction { Horizontal, Vertical };
 
@@ -77,10 +77,10 @@ class ScrollView : public Node {
   bool isSwallowTouches() const { return swallowTouches_; }
 
   // True when the view takes the touch (it began inside the visible view rectangle).
-  virtual bool onTouchBegan(Touch* touch);
-  virtual void onTouchMoved(Touch* touch);
-  virtual void onTouchEnded(Touch* touch);
-  virtual void onTouchCancelled(Touch* touch);
+  bool onTouchBegan(Touch* touch) override;
+  void onTouchMoved(Touch* touch) override;
+  void onTouchEnded(Touch* touch) override;
+  void onTouchCancelled(Touch* touch) override;
   // A touch is being tracked.
   bool isDragging() const { return tracking_; }
   // The tracked touch has moved beyond kDragThreshold.

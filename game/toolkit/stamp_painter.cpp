@@ -10,8 +10,11 @@
 #endif
 
 // The blends are plain float expressions, evaluated in the same order by the scalar and the
-// vector code. The build uses ISO C++ (no GNU extensions), so the compiler does not fuse them
-// into multiply-adds and every path rounds alike.
+// vector code, and never fused into multiply-adds (GCC does not fuse in ISO C++ mode; clang is
+// told here), so every path rounds as single-precision arithmetic does.
+#if defined(__clang__)
+#pragma STDC FP_CONTRACT OFF
+#endif
 
 namespace {
 

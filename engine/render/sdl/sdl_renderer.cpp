@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/base/log.h"
@@ -154,6 +155,7 @@ void SdlRenderer::beginFrame(Size viewSize, Color4B clear) {
   }
   viewSize_ = viewSize;
   screen_ = screenTarget();
+  applyClip();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(renderer_);
@@ -211,6 +213,8 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D& texture) {
 void SdlRenderer::drawTriangles(Texture2D* texture, std::span<const Vertex> vertices,
                                 std::span<const int> indices, BlendMode blend) {
   if (vertices.empty() || indices.empty()) return;
+  const std::vector<PixelRect>& clips = current().clips;
+  if (!clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0)) return;
   SDL_Texture* sdlTexture = nullptr;
   if (texture) {
     sdlTexture = textureFor(*texture);
@@ -250,6 +254,7 @@ bool SdlRenderer::beginTarget(Texture2D& target, bool clear) {
   entry.pixelHeight = target.getPixelsHigh();
   entry.worldHeight = float(target.getPixelsHigh());
   targets_.push_back(entry);
+  applyClip();
   if (clear) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
@@ -262,6 +267,43 @@ void SdlRenderer::endTarget() {
   if (targets_.empty()) return;
   targets_.pop_back();
   SDL_SetRenderTarget(renderer_, current().texture);
+  applyClip();
+}
+
+void SdlRenderer::pushClip(const Rect& worldRect) {
+  Target& target = current();
+  auto px = [](float v) { return int(std::lround(v)); };
+  int left = px(worldRect.minX() * target.scaleX);
+  int right = px(worldRect.maxX() * target.scaleX);
+  int top = px((target.worldHeight - worldRect.maxY()) * target.scaleY);
+  int bottom = px((target.worldHeight - worldRect.minY()) * target.scaleY);
+  if (!target.clips.empty()) {
+    const PixelRect& outer = target.clips.back();
+    left = std::max(left, outer.x);
+    top = std::max(top, outer.y);
+    right = std::min(right, outer.x + outer.w);
+    bottom = std::min(bottom, outer.y + outer.h);
+  }
+  target.clips.push_back({left, top, std::max(0, right - left), std::max(0, bottom - top)});
+  applyClip();
+}
+
+void SdlRenderer::popClip() {
+  Target& target = current();
+  if (target.clips.empty()) return;
+  target.clips.pop_back();
+  applyClip();
+}
+
+void SdlRenderer::applyClip() {
+  const std::vector<PixelRect>& clips = current().clips;
+  // An empty clip is not handed over (SDL would take it as no clip): drawing skips instead.
+  if (clips.empty() || clips.back().w <= 0 || clips.back().h <= 0) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  SDL_Rect rect{clips.back().x, clips.back().y, clips.back().w, clips.back().h};
+  SDL_RenderSetClipRect(renderer_, &rect);
 }
 
 Image SdlRenderer::readPixels() {

@@ -38,6 +38,8 @@ class SdlRenderer final : public Renderer {
   Image readPixels() override;
   void captureFrame(std::function<void(const Image&)> done) override;
   Size getOutputSize() const override;
+  void pushClip(const Rect& worldRect) override;
+  void popClip() override;
 
   SDL_Window* getWindow() const { return window_; }
   // The OpenGL renderer and version strings, e.g. "llvmpipe (LLVM 15.0.6, 256 bits) | 4.5 ...".
@@ -46,11 +48,15 @@ class SdlRenderer final : public Renderer {
   class Resource;
 
  private:
+  struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;  // y down from the target's top row
+  };
   struct Target {
     SDL_Texture* texture = nullptr;  // null: the screen
     float worldHeight = 0;
     float scaleX = 1, scaleY = 1;
     int pixelWidth = 0, pixelHeight = 0;
+    std::vector<PixelRect> clips;  // innermost last; an empty one shows nothing
   };
 
   SdlRenderer() = default;
@@ -58,6 +64,9 @@ class SdlRenderer final : public Renderer {
   void forget(Resource* resource);
   Target screenTarget() const;
   const Target& current() const { return targets_.empty() ? screen_ : targets_.back(); }
+  Target& current() { return targets_.empty() ? screen_ : targets_.back(); }
+  // Hands the current target's innermost clip to SDL.
+  void applyClip();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -1,7 +1,9 @@
 #include "engine/actions/animate.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,9 +28,18 @@ class Animations : public NodeActions {
     scene->addChild(sprite_);
   }
 
-  static std::string picture(const std::string& name, int width) {
-    std::string path = ::testing::TempDir() + "animate_" + name + ".png";
+  void TearDown() override {
+    NodeActions::TearDown();
+    for (const std::string& path : written_) std::remove(path.c_str());
+  }
+
+  std::string picture(const std::string& name, int width) {
+    // Unique to the test and the process: ctest runs tests side by side.
+    std::string path = ::testing::TempDir() + "animate_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                       std::to_string(getpid()) + "_" + name + ".png";
     Image(width, 1).saveToPNG(path);
+    written_.push_back(path);
     return path;
   }
 
@@ -37,6 +48,7 @@ class Animations : public NodeActions {
   }
 
   std::vector<std::string> frames_;
+  std::vector<std::string> written_;
   Sprite* sprite_ = nullptr;
 };
 

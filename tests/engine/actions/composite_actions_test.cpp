@@ -191,6 +191,25 @@ TEST_F(NodeActions, RepeatForeverOfAnInstantFiresOncePerStep) {
   EXPECT_EQ(calls, 4);
 }
 
+TEST_F(NodeActions, CopiesOfCompositesCopyTheirParts) {
+  int calls = 0;
+  auto* tick = CallFunc::create([&] { ++calls; });
+  auto* sequence = Sequence::create(MoveBy::create(0.2f, {10, 0}), tick);
+  auto* spawn = Spawn::create(RotateBy::create(0.2f, 90), Repeat::create(tick, 2));
+  auto* forever = RepeatForever::create(Sequence::create(DelayTime::create(0.1f), tick));
+  Node* other = Node::create();
+  scene->addChild(other);
+  for (Action* copy :
+       {static_cast<Action*>(sequence->clone()), static_cast<Action*>(spawn->clone()),
+        static_cast<Action*>(forever->clone())})
+    other->runAction(copy);
+  advance(0.2, {0.05f});
+  EXPECT_EQ(other->getPosition(), Vec2(10, 0));
+  EXPECT_FLOAT_EQ(other->getRotation(), 90);
+  EXPECT_EQ(calls, 1 + 2 + 2);
+  EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
+}
+
 TEST_F(NodeActions, FactoriesRefuseANullAction) {
   EXPECT_EQ(Repeat::create(nullptr, 3), nullptr);
   EXPECT_EQ(RepeatForever::create(nullptr), nullptr);

@@ -97,6 +97,16 @@ TEST_F(NodeActions, EasingInsideSequenceAndSpawnKeepsTheTiming) {
   EXPECT_EQ(node_->getRotation(), 0.0f);
 }
 
+TEST_F(NodeActions, ACopyOfAnEaseEasesTheSame) {
+  auto* ease = EaseBackOut::create(ScaleTo::create(0.5f, 2.0f));
+  node_->setScale(0);
+  node_->runAction(ease->clone());
+  advance(0.3, {0.05f});
+  EXPECT_GT(node_->getScale(), 2.0f);
+  advance(0.2, {0.05f});
+  EXPECT_EQ(node_->getScale(), 2.0f);
+}
+
 TEST_F(NodeActions, EaseRefusesANullAction) {
   EXPECT_EQ(EaseBackIn::create(nullptr), nullptr);
   EXPECT_EQ(EaseBackOut::create(nullptr), nullptr);

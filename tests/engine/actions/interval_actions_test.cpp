@@ -160,6 +160,21 @@ TEST_P(Kinds, AreHalfWayAfterHalfTheTime) {
   EXPECT_FALSE(idle());
 }
 
+TEST_P(Kinds, ACopyDoesTheSameOnAnotherNode) {
+  Node* other = Node::create();
+  scene->addChild(other);
+  GetParam().before(node_);
+  GetParam().before(other);
+  auto* original = GetParam().action();
+  node_->runAction(original);
+  advance(0.25, {0.05f});
+  other->runAction(original->clone());  // copied half way through: the copy starts afresh
+  advance(0.25, {0.05f});
+  GetParam().expectHalfway(other);
+  advance(0.25, {0.05f});
+  GetParam().expectEnd(other);
+}
+
 INSTANTIATE_TEST_SUITE_P(All, Kinds, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 

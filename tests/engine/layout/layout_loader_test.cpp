@@ -6,7 +6,12 @@
 #include <fstream>
 
 #include "engine/base/log.h"
+#include "engine/render/image.h"
+#include "engine/render/texture2d.h"
+#include "engine/scene/label.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sprite.h"
+#include "engine/services/file_utils.h"
 #include "engine/support/engine_fixture.h"
 
 namespace engine::layout {
@@ -17,12 +22,24 @@ class LayoutLoaderTest : public testing::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     folder = std::filesystem::path(ENCORE_BINARY_DIR) / "layout_loader_test";
-    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(folder / "layouts");
+    FileUtils::resetInstance();
+    FileUtils::instance().setContentRoot(folder.string());
+    FileUtils::instance().addSearchPath("layouts");
   }
-  // Writes a layout file and returns its name for the loader.
+  void TearDown() override {
+    FileUtils::resetInstance();
+    EngineTest::TearDown();
+  }
+  // Writes a layout file into the "layouts" search path and returns its name.
   std::string write(const std::string& name, const std::string& text) {
+    std::ofstream(folder / "layouts" / name, std::ios::binary) << text;
+    return name;
+  }
+  // Writes a picture and returns its path.
+  std::string picture(const std::string& name, int width, int height) {
     std::string path = (folder / name).string();
-    std::ofstream(path, std::ios::binary) << text;
+    EXPECT_TRUE(Image(width, height).saveToPNG(path));
     return path;
   }
 
@@ -79,8 +96,66 @@ TEST_F(LayoutLoaderTest, BuildsTheTreeWithNamesTagsAndTransforms) {
   EXPECT_TRUE(middle->isVisible());
 }
 
+TEST_F(LayoutLoaderTest, SpritesAndTextsGetTheirOwnNodesAndDefaults) {
+  std::string pic = picture("pic.png", 30, 20);
+  std::string file = write("kinds.csb", R"({ "root": { "children": [
+      { "type": "sprite", "name": "pic", "file": ")" +
+                                            pic + R"(" },
+      { "type": "sprite", "name": "stretched", "file": ")" +
+                                            pic + R"(", "size": [60, 10] },
+      { "type": "sprite", "name": "blank" },
+      { "type": "text", "name": "tip", "text": "Hello", "fontSize": 30, "width": 200,
+        "align": "center", "color": [80, 40, 90] } ] } })");
+  Node* root = load(file);
+  auto* sprite = dynamic_cast<Sprite*>(root->getChildByName("pic"));
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_NE(sprite->getTexture(), nullptr);
+  EXPECT_EQ(sprite->getContentSize(), Size(30, 20)) << "the picture's size";
+  EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0.5f, 0.5f));
+  EXPECT_EQ(root->getChildByName("stretched")->getContentSize(), Size(60, 10));
+  auto* blank = dynamic_cast<Sprite*>(root->getChildByName("blank"));
+  ASSERT_NE(blank, nullptr);
+  EXPECT_EQ(blank->getTexture(), nullptr);
+
+  auto* tip = dynamic_cast<Label*>(root->getChildByName("tip"));
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->getString(), "Hello");
+  EXPECT_EQ(tip->getFontSize(), 30);
+  EXPECT_EQ(tip->getAlignment(), TextAlignment::Center);
+  EXPECT_EQ(tip->getDimensions(), Size(200, 0));
+  EXPECT_EQ(tip->getContentSize().width, 200);
+  EXPECT_GT(tip->getContentSize().height, 0) << "the height follows the text";
+  EXPECT_EQ(tip->getColor(), (Color3B{80, 40, 90}));
+  EXPECT_EQ(tip->getAnchorPoint(), Vec2(0.5f, 0.5f));
+}
+
+TEST_F(LayoutLoaderTest, PictureTracksChangeTheSpritesPicture) {
+  std::string a = picture("a.png", 10, 10);
+  std::string b = picture("b.png", 24, 12);
+  std::string file =
+      write("frames.csb", R"({ "root": { "children": [
+      { "type": "sprite", "name": "pic", "file": ")" +
+                              a + R"(" } ] },
+    "timeline": { "duration": 12, "tracks": [ { "node": "pic", "property": "file",
+      "keys": [ { "frame": 0, "value": ")" +
+                              a + R"(" }, { "frame": 6, "value": ")" + b + R"(" } ] } ] } })");
+  Node* root = load(file);
+  scene->addChild(root);
+  RefPtr<Timeline> timeline(loadTimeline(file));
+  EXPECT_EQ(timeline->getDuration(), 12);
+  root->runAction(timeline.get());
+  timeline->gotoFrameAndPlay(0, false);
+  auto* sprite = static_cast<Sprite*>(root->getChildByName("pic"));
+  EXPECT_EQ(sprite->getContentSize(), Size(10, 10));
+  steps({0.1f});  // frame 6
+  EXPECT_EQ(sprite->getContentSize(), Size(24, 12));
+  EXPECT_FALSE(timeline->isDone());
+  steps({0.1f});
+  EXPECT_TRUE(timeline->isDone());
+}
+
 TEST_F(LayoutLoaderTest, MissingOrBrokenFilesGiveAnEmptyNodeAndOneLine) {
-  std::string missing = (folder / "nowhere.csb").string();
+  std::string missing = "nowhere.csb";
   std::string broken = write("broken.csb", R"({ "root": { "children": [ { "position": 3 } ] } })");
   std::string truncated = write("truncated.csb", R"({ "root": { "chil)");
   for (const std::string& file : {missing, broken, truncated}) {

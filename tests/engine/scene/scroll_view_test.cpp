@@ -6,7 +6,9 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/touch.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
 #include "engine/support/engine_fixture.h"
+#include "engine/support/render_fixture.h"
 
 namespace engine {
 namespace {
@@ -209,6 +211,31 @@ TEST_F(ScrollViewTest, ScaledViewsConvertTheFingerIntoViewPoints) {
   ASSERT_TRUE(press(Vec2(390, 310)));
   moveTo(Vec2(390, 410));
   EXPECT_FLOAT_EQ(offsetY(), -150);
+}
+
+class ScrollViewDrawTest : public testing::SceneRenderTest {};
+
+TEST_F(ScrollViewDrawTest, ContentIsClippedToTheView) {
+  constexpr Color4B kRed{255, 0, 0, 255};
+  constexpr Color4B kBlack{0, 0, 0, 255};
+  ScrollView* view = ScrollView::create(Size(60, 40));
+  view->setPosition(20, 30);
+  view->setContentSize(Size(150, 120));
+  Sprite* content = Sprite::createWithImage(testing::solidImage(150, 120, kRed));
+  content->setAnchorPoint(Vec2(0, 0));
+  view->getContainer()->addChild(content);
+  view->setContentOffset(Vec2(-10, -20));
+  scene->addChild(view);
+  Image frame = step();
+  struct Case {
+    Vec2 at;
+    Color4B color;
+  } cases[] = {{{25, 35}, kRed},   {{75, 65}, kRed},   {{15, 50}, kBlack},
+               {{85, 50}, kBlack}, {{50, 25}, kBlack}, {{50, 75}, kBlack}};
+  for (const Case& c : cases) {
+    EXPECT_TRUE(testing::colorNear(pixelAt(frame, c.at.x, c.at.y), c.color, 0))
+        << c.at.x << "," << c.at.y;
+  }
 }
 
 }  // namespace

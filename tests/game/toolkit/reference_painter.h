@@ -8,6 +8,11 @@
 
 #include "game/toolkit/draw_types.h"
 
+// Plain single-precision arithmetic: no fused multiply-adds (GCC does not fuse in ISO mode).
+#if defined(__clang__)
+#pragma STDC FP_CONTRACT OFF
+#endif
+
 // The painting pass written the plain way, as the painting engine is defined: stamp by stamp in
 // order, x outer and y inner, one pixel at a time. Tests compare the engine against it byte for
 // byte and the benchmark measures it beside the engine. Returns true when a canvas byte changed.

@@ -135,9 +135,6 @@ TEST_F(BaseViewTest, GrayLayerCoversTheWholeWindow) {
   view->addGrayLayer();
   scene->addChild(view);
   const engine::Node* gray = view->getChildren().back();
-  if (gray->getContentSize().width == 0) {
-    GTEST_SKIP() << "pictures are not found through the search paths yet";
-  }
   const engine::Rect box = gray->getBoundingBox();
   EXPECT_NEAR(box.minX(), 0, 0.01);
   EXPECT_NEAR(box.minY(), 0, 0.01);
