@@ -14,6 +14,7 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string&, 
 
 bool Label::initWithText(const std::string& text, const std::string& font, float size) {
   if (!Node::init()) return false;
+  setAnchorPoint(Vec2(0.5f, 0.5f));
   text_ = text;
   style_.font = font;
   style_.size = size > 0 ? size : 1;

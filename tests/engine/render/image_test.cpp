@@ -112,7 +112,7 @@ TEST(ImageTest, PNGEncodeThenDecodeIsExact) {
       original.setPixel(x, y,
                         {uint8_t(x * 36), uint8_t(y * 60), uint8_t(x * y * 9),
                          uint8_t(x == 0 ? 0 : 40 * y + 15)});
-  std::filesystem::path path = std::filesystem::temp_directory_path() / "encore_image_test.png";
+  std::filesystem::path path = testing::scratchPath("image_test.png");
   ASSERT_TRUE(original.saveToPNG(path.string()));
 
   Image decoded;

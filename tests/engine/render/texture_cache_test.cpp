@@ -14,7 +14,7 @@ namespace {
 class TextureCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() / "encore_texture_cache_test";
+    folder = testing::scratchPath("texture_cache");
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(testing::solidImage(3, 2, {1, 2, 3, 4}).saveToPNG(path("a.png")));
     ASSERT_TRUE(testing::solidImage(5, 5, {9, 9, 9, 9}).saveToPNG(path("b.png")));

@@ -44,6 +44,7 @@ TEST_F(LabelTest, WrappedHeightGrowsWithTheText) {
 
 TEST_F(LabelTest, UnwrappedLabelIsAsWideAsItsText) {
   Label* label = Label::create("Encore", "", 30);
+  EXPECT_EQ(label->getAnchorPoint(), Vec2(0.5f, 0.5f));
   float width = label->getContentSize().width;
   EXPECT_GT(width, 60);
   label->setString("Encore Encore");

@@ -130,7 +130,7 @@ TEST_F(ParticleSystemTest, SeededRunsRepeatExactly) {
 }
 
 TEST_F(ParticleSystemTest, UnreadableDescriptionGivesAnEmptySystemAndOneLogLine) {
-  auto folder = std::filesystem::temp_directory_path() / "encore_particle_test";
+  auto folder = testing::scratchPath("particles");
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "broken.plist") << "{\"duration\": ";
   for (std::string file :

@@ -100,7 +100,7 @@ TEST_F(RenderTextureTest, SavesAPNGWithAlpha) {
   capture->beginWithClear();
   capture->drawNode(subtree);
   capture->end();
-  auto path = std::filesystem::temp_directory_path() / "encore_render_texture_test.png";
+  auto path = testing::scratchPath("render_texture.png");
   ASSERT_TRUE(capture->saveToFile(path.string()));
   Image saved;
   ASSERT_TRUE(saved.initWithFile(path.string()));

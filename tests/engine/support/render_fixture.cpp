@@ -1,5 +1,7 @@
 #include "engine/support/render_fixture.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -52,6 +54,11 @@ Image SceneRenderTest::step(float dt) {
   });
   Runtime::instance().step(dt);
   return frame;
+}
+
+std::filesystem::path scratchPath(const std::string& name) {
+  return std::filesystem::temp_directory_path() /
+         ("encore_" + std::to_string(getpid()) + "_" + name);
 }
 
 Image solidImage(int width, int height, Color4B color) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/render/image.h"
 #include "engine/render/sdl/sdl_renderer.h"
@@ -40,6 +42,10 @@ class SceneRenderTest : public RenderTest {
 
   Scene* scene = nullptr;
 };
+
+// A path in the temporary folder that no other test process uses (tests run in parallel, and
+// other checkouts may run the same tests at the same time).
+std::filesystem::path scratchPath(const std::string& name);
 
 // A width x height picture of one colour.
 Image solidImage(int width, int height, Color4B color);

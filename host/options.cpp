@@ -1,0 +1,121 @@
+#include "host/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <span>
+
+namespace host {
+
+namespace {
+
+bool parseNumber(const std::string& text, double& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool parseCount(const std::string& text, int low, int high, int& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && out >= low && out <= high;
+}
+
+// One command-line flag: its name, the names of its values, what it does, and how it reads them.
+struct Flag {
+  const char* name;
+  std::vector<const char*> values;
+  const char* help;
+  std::function<bool(Options&, std::span<const std::string>)> apply;
+};
+
+const std::vector<Flag>& flags() {
+  static const std::vector<Flag> table = {
+      {"--help", {}, "show this text and quit", [](Options& o, auto) { return o.help = true; }},
+      {"--headless",
+       {},
+       "draw without a window (software OpenGL on SDL's offscreen driver)",
+       [](Options& o, auto) { return o.headless = true; }},
+      {"--fixed-step",
+       {},
+       "advance exactly 1/60 s a frame, as fast as possible",
+       [](Options& o, auto) { return o.fixedStep = true; }},
+      {"--size",
+       {"WxH"},
+       "window size in points (default 720x1280)",
+       [](Options& o, auto v) {
+         size_t x = v[0].find('x');
+         return x != std::string::npos && parseCount(v[0].substr(0, x), 1, 8192, o.width) &&
+                parseCount(v[0].substr(x + 1), 1, 8192, o.height);
+       }},
+      {"--safe-top",
+       {"N"},
+       "simulate a notch: the safe area loses N points at the top",
+       [](Options& o, auto v) { return parseCount(v[0], 0, 8192, o.safeTop); }},
+      {"--screenshot-at",
+       {"SECONDS", "PATH"},
+       "write the frame at SECONDS of game time as a PNG (repeatable)",
+       [](Options& o, auto v) {
+         Screenshot shot{0, v[1]};
+         if (!parseNumber(v[0], shot.at) || shot.at < 0 || shot.path.empty()) return false;
+         o.screenshots.push_back(shot);
+         return true;
+       }},
+      {"--quit-after",
+       {"SECONDS"},
+       "quit after SECONDS of game time",
+       [](Options& o, auto v) {
+         double seconds = 0;
+         if (!parseNumber(v[0], seconds) || seconds < 0) return false;
+         o.quitAfter = seconds;
+         return true;
+       }},
+  };
+  return table;
+}
+
+}  // namespace
+
+std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error) {
+  Options options;
+  for (size_t i = 0; i < arguments.size();) {
+    const std::string& name = arguments[i];
+    const Flag* flag = nullptr;
+    for (const Flag& f : flags()) {
+      if (name == f.name) flag = &f;
+    }
+    if (!flag) {
+      error = "unknown option " + name;
+      return std::nullopt;
+    }
+    size_t count = flag->values.size();
+    if (count > 0 && i + count >= arguments.size()) {
+      error = name + " needs " + std::to_string(count) + " value(s)";
+      return std::nullopt;
+    }
+    std::span<const std::string> values(arguments.data() + i + 1, count);
+    if (!flag->apply(options, values)) {
+      error = "bad value for " + name;
+      return std::nullopt;
+    }
+    i += 1 + count;
+  }
+  if (options.safeTop >= options.height) {
+    error = "--safe-top must be smaller than the window height";
+    return std::nullopt;
+  }
+  return options;
+}
+
+std::string usage() {
+  std::string text = "usage: encore [options]\n";
+  for (const Flag& flag : flags()) {
+    std::string line = std::string("  ") + flag.name;
+    for (const char* value : flag.values) line += std::string(" ") + value;
+    if (line.size() < 30) line.resize(30, ' ');
+    text += line + " " + flag.help + "\n";
+  }
+  return text;
+}
+
+}  // namespace host

@@ -1,0 +1,59 @@
+#include "host/options.h"
+
+#include <gtest/gtest.h>
+
+namespace host {
+namespace {
+
+TEST(OptionsTest, ReadsEveryFlag) {
+  std::string error;
+  auto options = parseOptions(
+      {"--headless", "--fixed-step", "--size", "480x800", "--safe-top", "44", "--screenshot-at",
+       "1", "a.png", "--screenshot-at", "2.5", "b.png", "--quit-after", "3"},
+      error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_TRUE(options->headless);
+  EXPECT_TRUE(options->fixedStep);
+  EXPECT_EQ(options->width, 480);
+  EXPECT_EQ(options->height, 800);
+  EXPECT_EQ(options->safeTop, 44);
+  ASSERT_EQ(options->screenshots.size(), 2u);
+  EXPECT_EQ(options->screenshots[1].at, 2.5);
+  EXPECT_EQ(options->screenshots[1].path, "b.png");
+  EXPECT_EQ(options->quitAfter, 3.0);
+  EXPECT_FALSE(options->help);
+}
+
+TEST(OptionsTest, DefaultsArePortrait720x1280InAWindow) {
+  std::string error;
+  auto options = parseOptions({}, error);
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->width, 720);
+  EXPECT_EQ(options->height, 1280);
+  EXPECT_FALSE(options->headless);
+  EXPECT_FALSE(options->quitAfter);
+}
+
+TEST(OptionsTest, MistakesAreRefusedWithAReason) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},
+      {"--size"},
+      {"--size", "720"},
+      {"--size", "0x100"},
+      {"--size", "720x1280x3"},
+      {"--safe-top", "-1"},
+      {"--safe-top", "1280"},
+      {"--screenshot-at", "1"},
+      {"--screenshot-at", "soon", "a.png"},
+      {"--quit-after", "-2"},
+      {"--quit-after", "nan"},
+  };
+  for (const auto& arguments : cases) {
+    std::string error;
+    EXPECT_FALSE(parseOptions(arguments, error)) << arguments[0];
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace
+}  // namespace host
