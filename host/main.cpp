@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/render/frame.h"
+#include "engine/services/file_utils.h"
 #include "host/demo_scene.h"
 #include "host/desktop_window.h"
 #include "host/frame_loop.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  engine::FileUtils::instance().setContentRoot(ENCORE_CONTENT_DIR);
   engine::Runtime& runtime = engine::Runtime::instance();
   engine::Size winSize(float(options->width), float(options->height));
   runtime.setWinSize(winSize);

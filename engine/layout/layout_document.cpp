@@ -131,13 +131,22 @@ NodeSpec nodeSpec(const Json& v, const std::string& path, int depth) {
   field("text", [&](const Json& f, const std::string& p) { spec.text = text(f, p); });
   field("fontSize", [&](const Json& f, const std::string& p) {
     spec.fontSize = number(f, p);
-    if (spec.fontSize <= 0) fail(p, "a font size must be positive");
+    if (spec.fontSize <= 0 || spec.fontSize > kMaxFontSize) {
+      fail(p, "expected a font size above 0, at most " + std::to_string(int(kMaxFontSize)));
+    }
   });
   field("width", [&](const Json& f, const std::string& p) {
     spec.width = number(f, p);
-    if (spec.width < 0) fail(p, "a width cannot be negative");
+    if (spec.width < 0 || spec.width > kMaxTextWidth) {
+      fail(p, "expected a wrap width from 0 to " + std::to_string(int(kMaxTextWidth)));
+    }
   });
   field("align", [&](const Json& f, const std::string& p) { spec.align = textAlign(f, p); });
+  if (spec.type == NodeType::Text && spec.size &&
+      (spec.size->width > kMaxTextWidth || spec.size->height > kMaxTextWidth)) {
+    fail(path + ".size",
+         "a text box is at most " + std::to_string(int(kMaxTextWidth)) + " points on a side");
+  }
   field("children", [&](const Json& f, const std::string& p) {
     if (!f.IsArray()) fail(p, "expected an array of nodes");
     spec.children.reserve(f.Size());

@@ -71,6 +71,9 @@ struct Document {
 
 // Deeper trees are refused, so walking a description can never exhaust the stack.
 inline constexpr int kMaxNodeDepth = 64;
+// Larger texts are refused: their pictures would take gigabytes.
+inline constexpr float kMaxFontSize = 512;
+inline constexpr float kMaxTextWidth = 4096;
 
 struct ParseResult {
   std::optional<Document> document;

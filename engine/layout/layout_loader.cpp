@@ -3,8 +3,10 @@
 #include <optional>
 
 #include "engine/base/log.h"
+#include "engine/layout/content_path.h"
 #include "engine/scene/label.h"
 #include "engine/scene/node.h"
+#include "engine/scene/particle_system.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/file_utils.h"
 
@@ -51,7 +53,8 @@ TextAlignment textAlignment(TextAlign align) {
 Node* createNode(const NodeSpec& spec) {
   switch (spec.type) {
     case NodeType::Sprite: {
-      Sprite* sprite = spec.file.empty() ? Sprite::create() : Sprite::create(spec.file);
+      std::string path = spec.file.empty() ? std::string() : contentPath(spec.file);
+      Sprite* sprite = path.empty() ? Sprite::create() : Sprite::create(path);
       if (sprite && spec.size) sprite->setContentSize(*spec.size);
       return sprite;
     }
@@ -64,7 +67,12 @@ Node* createNode(const NodeSpec& spec) {
       label->setDimensions(box.width, box.height);
       return label;
     }
-    case NodeType::Particle:  // PARTICLE-PENDING
+    case NodeType::Particle:
+      if (spec.file.empty()) break;
+      if (std::string path = contentPath(spec.file); !path.empty()) {
+        return ParticleSystem::create(path);
+      }
+      break;
     case NodeType::Node:
       break;
   }

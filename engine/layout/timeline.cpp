@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/core/clock.h"
+#include "engine/layout/content_path.h"
 #include "engine/layout/keyframes.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite.h"
@@ -112,7 +113,12 @@ void Timeline::showFrame() {
     auto* file = std::get_if<std::string>(&value);
     if (sprite && file && shownFiles_[i] != *file) {
       shownFiles_[i] = *file;
-      sprite->setTexture(*file);
+      std::string path = contentPath(*file);
+      if (path.empty()) {
+        sprite->setTexture(static_cast<Texture2D*>(nullptr));
+      } else {
+        sprite->setTexture(path);
+      }
     }
   }
 }
