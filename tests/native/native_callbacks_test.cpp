@@ -76,10 +76,11 @@ class ShellCallbacks : public ::testing::Test {
     return calls;
   }
 
+  // The logo screen, past its request for the splash advert.
   void launchAfterConsent() {
     engine::Settings::instance().setBool("yinsi_agree", true);
     game->launch();
-    game->advance(0.1f);
+    game->advance(1);
   }
 
   std::unique_ptr<GameHarness> game;
