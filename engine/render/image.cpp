@@ -10,6 +10,7 @@
 
 #include "engine/base/log.h"
 #include "engine/render/sdl/surface_image.h"
+#include "engine/services/file_utils.h"
 
 namespace engine {
 
@@ -96,7 +97,9 @@ bool Image::fail(const std::string& what, const char* reason) {
   return false;
 }
 
-bool Image::initWithFile(const std::string& path) {
+bool Image::initWithFile(const std::string& name) {
+  std::string path = FileUtils::instance().fullPathForFilename(name);
+  if (path.empty()) path = name;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     clear();

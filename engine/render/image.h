@@ -24,7 +24,8 @@ class Image : public Ref {
   Image& operator=(Image&& other) noexcept;
   ~Image() override = default;
 
-  // Decodes a PNG or JPEG file (the path is used as given).
+  // Decodes a PNG or JPEG file, found through FileUtils' search paths (or used as given when
+  // they do not know it).
   bool initWithFile(const std::string& path);
   // Decodes PNG or JPEG bytes held in memory.
   bool initWithBytes(const uint8_t* bytes, size_t length);

@@ -30,7 +30,8 @@ class TextureCache {
   void removeAllTextures();
   size_t getTextureCount() const { return textures_.size(); }
 
-  // The full path a picture name resolves to (the name itself when no search path knows it).
+  // The full path a picture name resolves to through FileUtils' search paths (the name itself
+  // when no search path knows it).
   static std::string resolve(const std::string& file);
 
  private:

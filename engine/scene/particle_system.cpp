@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <numbers>
 
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_cache.h"
+#include "engine/services/file_utils.h"
 
 namespace engine {
 
@@ -61,13 +60,12 @@ ParticleSystem* ParticleSystem::createWithDescription(const ParticleDescription&
 }
 
 bool ParticleSystem::initWithFile(const std::string& file) {
-  std::ifstream in(TextureCache::resolve(file), std::ios::binary);
+  std::string path = FileUtils::instance().fullPathForFilename(file);
   ParticleDescription description;
-  if (!in) {
+  if (path.empty()) {
     log("particle: cannot read %s", file.c_str());
     description.maxParticles = 0;
-  } else if (!description.parse(std::string((std::istreambuf_iterator<char>(in)),
-                                            std::istreambuf_iterator<char>()))) {
+  } else if (!description.parse(FileUtils::instance().getStringFromFile(path))) {
     log("particle: %s is not a particle description", file.c_str());
     description.maxParticles = 0;
   }

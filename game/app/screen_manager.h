@@ -2,6 +2,8 @@
 
 #include "game/state/process_singletons.h"
 
+#include <cstdint>
+
 #include "game/app/current_scene.h"
 
 namespace engine {
@@ -14,8 +16,12 @@ class MivoScreenManager {
  public:
   static MivoScreenManager* getInstance();
 
-  // Switches to `scene`, behind the loading view when `loading` is set.
+  // Switches to `scene`: tears the current screen down and builds the new one, at once or
+  // behind the loading view when `loading` is set (then the new screen appears 1.1 s later,
+  // on the way to the map 0.7 s after the platform's native advert has closed).
   void changeScene(CURRENTSCENE scene, bool loading);
+  // Builds the view of the current scene into the main layer (the last step of a switch).
+  void loadingCallBack();
   CURRENTSCENE getCurrentScene() const { return currentScene; }
 
   // max(W/w, H/h): covers the window, may crop.
@@ -40,5 +46,9 @@ class MivoScreenManager {
  private:
   MivoScreenManager() = default;
   friend MivoScreenManager* processSingleton<MivoScreenManager>();
+  // Builds nothing for a scene whose screen does not exist yet, and says so once per scene.
+  engine::Node* noViewYet(CURRENTSCENE scene);
+
   CURRENTSCENE currentScene = SCENE_NONE;
+  uint32_t scenesWithoutViewLogged = 0;  // one bit per scene value
 };

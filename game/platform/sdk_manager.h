@@ -9,4 +9,16 @@ class MivoSDKManager {
   static float getBannerHeight();
   // Asks the shell to end the application.
   static void onExit();
+
+  // Stand-ins (game/platform/sdk_manager_stand_in.cpp): each only forwards to its Java method,
+  // without the banner placement and the other rules of the platform bridge's own work.
+  static void showBanner();
+  static void hideBanner();
+  // Shows an interstitial advert when the button layer's 30 s limiter allows it.
+  static void showInterstial();
+  static void showNativeMap();
+  // Lets the shell initialise its services (the first home visit of a run).
+  static void onAllInit();
+  // Lets the player rate the game.
+  static void onCommon();
 };

@@ -10,6 +10,7 @@
 #include "engine/render/texture2d.h"
 #include "engine/scene/label.h"
 #include "engine/scene/node.h"
+#include "engine/scene/particle_system.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/file_utils.h"
 #include "engine/support/engine_fixture.h"
@@ -96,8 +97,9 @@ TEST_F(LayoutLoaderTest, BuildsTheTreeWithNamesTagsAndTransforms) {
   EXPECT_TRUE(middle->isVisible());
 }
 
-TEST_F(LayoutLoaderTest, SpritesAndTextsGetTheirOwnNodesAndDefaults) {
+TEST_F(LayoutLoaderTest, SpritesTextsAndParticlesGetTheirOwnNodesAndDefaults) {
   std::string pic = picture("pic.png", 30, 20);
+  std::ofstream(folder / "layouts" / "sparks.plist") << R"({ "duration": -1, "maxParticles": 5 })";
   std::string file = write("kinds.csb", R"({ "root": { "children": [
       { "type": "sprite", "name": "pic", "file": ")" +
                                             pic + R"(" },
@@ -105,7 +107,8 @@ TEST_F(LayoutLoaderTest, SpritesAndTextsGetTheirOwnNodesAndDefaults) {
                                             pic + R"(", "size": [60, 10] },
       { "type": "sprite", "name": "blank" },
       { "type": "text", "name": "tip", "text": "Hello", "fontSize": 30, "width": 200,
-        "align": "center", "color": [80, 40, 90] } ] } })");
+        "align": "center", "color": [80, 40, 90] },
+      { "type": "particle", "name": "sparks", "file": "sparks.plist", "position": [3, 4] } ] } })");
   Node* root = load(file);
   auto* sprite = dynamic_cast<Sprite*>(root->getChildByName("pic"));
   ASSERT_NE(sprite, nullptr);
@@ -127,6 +130,11 @@ TEST_F(LayoutLoaderTest, SpritesAndTextsGetTheirOwnNodesAndDefaults) {
   EXPECT_GT(tip->getContentSize().height, 0) << "the height follows the text";
   EXPECT_EQ(tip->getColor(), (Color3B{80, 40, 90}));
   EXPECT_EQ(tip->getAnchorPoint(), Vec2(0.5f, 0.5f));
+
+  auto* sparks = dynamic_cast<ParticleSystem*>(root->getChildByName("sparks"));
+  ASSERT_NE(sparks, nullptr);
+  EXPECT_EQ(sparks->getDescription().maxParticles, 5);
+  EXPECT_EQ(sparks->getPosition(), Vec2(3, 4));
 }
 
 TEST_F(LayoutLoaderTest, PictureTracksChangeTheSpritesPicture) {
@@ -152,6 +160,33 @@ TEST_F(LayoutLoaderTest, PictureTracksChangeTheSpritesPicture) {
   EXPECT_FALSE(timeline->isDone());
   steps({0.1f});
   EXPECT_TRUE(timeline->isDone());
+}
+
+TEST_F(LayoutLoaderTest, MissingPicturesAndParticleFilesGiveEmptyNodesAndOneLineEach) {
+  // A device would never end when read: only regular files are taken.
+  std::string file = write("holes.csb", R"({ "root": { "children": [
+      { "type": "sprite", "name": "gone", "file": "gone.png" },
+      { "type": "sprite", "name": "device", "file": "/dev/zero" },
+      { "type": "particle", "name": "pipe", "file": "/dev/zero" } ] },
+    "timeline": { "duration": 6, "tracks": [ { "node": "gone", "property": "file",
+      "keys": [ { "frame": 0, "value": "also-gone.png" } ] } ] } })");
+  LogCapture log;
+  Node* root = load(file);
+  EXPECT_EQ(log.lines().size(), 3u);
+  EXPECT_EQ(log.count("gone.png"), 1);
+  EXPECT_EQ(log.count("/dev/zero"), 2);
+  auto* device = dynamic_cast<Sprite*>(root->getChildByName("device"));
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->getTexture(), nullptr);
+  ASSERT_NE(root->getChildByName("pipe"), nullptr);
+  EXPECT_EQ(dynamic_cast<ParticleSystem*>(root->getChildByName("pipe")), nullptr);
+
+  scene->addChild(root);
+  RefPtr<Timeline> timeline(loadTimeline(file));
+  root->runAction(timeline.get());
+  timeline->gotoFrameAndPlay(0, true);
+  steps(3, 0.1f);
+  EXPECT_EQ(log.count("also-gone.png"), 1) << "once, not every frame";
 }
 
 TEST_F(LayoutLoaderTest, MissingOrBrokenFilesGiveAnEmptyNodeAndOneLine) {

@@ -6,6 +6,7 @@
 
 #include "engine/base/log.h"
 #include "engine/core/runtime.h"
+#include "engine/services/file_utils.h"
 #include "engine/support/render_fixture.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ class TextureCacheTest : public ::testing::Test {
   }
   void TearDown() override {
     TextureCache::instance().removeAllTextures();
+    FileUtils::resetInstance();
     AutoreleasePool::shared().drain();
     std::filesystem::remove_all(folder);
   }
@@ -39,6 +41,18 @@ TEST_F(TextureCacheTest, OneTexturePerFile) {
   EXPECT_EQ(cache.getTextureForKey(path("a.png")), a);
   EXPECT_NE(cache.addImage(path("b.png")), a);
   EXPECT_EQ(cache.getTextureCount(), 2u);
+}
+
+TEST_F(TextureCacheTest, NamesResolveThroughTheSearchPathsToOneKey) {
+  FileUtils::instance().setContentRoot(folder.string());
+  auto& cache = TextureCache::instance();
+  Texture2D* byName = cache.addImage("b.png");
+  ASSERT_NE(byName, nullptr);
+  EXPECT_EQ(byName->getPixelsWide(), 5);
+  EXPECT_EQ(cache.addImage(path("b.png")), byName);
+  EXPECT_EQ(cache.getTextureForKey("b.png"), byName);
+  Image image;
+  EXPECT_TRUE(image.initWithFile("a.png"));
 }
 
 TEST_F(TextureCacheTest, MissingFileGivesNullAndOneLogLine) {
