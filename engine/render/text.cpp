@@ -89,19 +89,25 @@ float lineHeight(const TextStyle& style) {
   return font ? float(TTF_FontLineSkip(font)) : 0;
 }
 
-Image renderText(const std::string& text, const TextStyle& style) {
-  if (text.empty()) return Image();
+RenderedText renderText(const std::string& text, const TextStyle& style) {
+  RenderedText out;
+  if (text.empty()) return out;
   TTF_Font* font = FontCache::instance().font(style.font, style.size);
-  if (!font) return Image();
+  if (!font) return out;
   TTF_SetFontWrappedAlign(font, wrappedAlign(style.alignment));
   Uint32 wrap = style.wrapWidth > 0 ? Uint32(style.wrapWidth) : 0;
   SDL_Surface* rendered =
       TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255}, wrap);
-  if (!rendered) return Image();  // only whitespace, or nothing SDL_ttf can draw
-  Image image = imageFromSurface(rendered);
-  if (image.isEmpty()) log("text: %d x %d is too large for one picture", rendered->w, rendered->h);
+  if (!rendered) return out;  // only whitespace, or nothing SDL_ttf can draw
+  out.strips = imagesFromSurface(rendered, RenderedText::kStripRows);
+  if (out.strips.empty()) {
+    log("text: %d x %d is too large to draw", rendered->w, rendered->h);
+  } else {
+    out.width = rendered->w;
+    out.height = rendered->h;
+  }
   SDL_FreeSurface(rendered);
-  return image;
+  return out;
 }
 
 }  // namespace engine
