@@ -10,6 +10,7 @@
 #include "game/app/bg_layer.h"
 #include "game/app/reader_manager.h"
 #include "game/app/screen_manager.h"
+#include "game/policy/policy_button_view.h"
 #include "game/view/effect_layer.h"
 #include "game/view/sound_manager.h"
 
@@ -66,11 +67,11 @@ void HomeView::onRun() {
 
 void HomeView::addCornerViews() {
   // The customer-service button, the more-games button, the policy button and the rate-us
-  // button, added in this order. Until those views are built nothing is added here; each one's
-  // create() takes its place.
+  // button, added in this order. Those not built yet are left out until their create() takes
+  // the place of the null here.
   engine::Node* customerService = nullptr;
   engine::Node* moreGames = nullptr;
-  engine::Node* policy = nullptr;
+  engine::Node* policy = YinSiZhengCeShuPingView::create();
   engine::Node* rateUs = nullptr;
 
   const engine::Size win = engine::Runtime::instance().getWinSize();

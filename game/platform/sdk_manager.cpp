@@ -14,6 +14,7 @@
 #include "game/app/button_layer.h"
 #include "game/app/main_layer.h"
 #include "game/app/screen_manager.h"
+#include "game/policy/policy_popup_view.h"
 #include "game/promotion/app_manager.h"
 #include "game/state/game_data.h"
 #include "game/view/effect_layer.h"
@@ -130,9 +131,9 @@ void MivoSDKManager::onApp(const std::string& link, bool recommended) {
 }
 
 void MivoSDKManager::onYinSiZhengCe() {
-  // Stand-in until the privacy-policy popup exists: the popup is then created here and added
-  // to the running scene itself, above all five layers.
-  engine::log("onYinSiZhengCe: no privacy-policy popup to show yet");
+  if (engine::Scene* scene = engine::Runtime::instance().getRunningScene()) {
+    scene->addChild(YinSiZhengCeKuangView::create());
+  }
 }
 
 void MivoSDKManager::onBannerSuccess() {

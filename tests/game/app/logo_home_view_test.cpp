@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/runtime.h"
-#include "engine/scene/particle_system.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/audio/recording/recording_audio.h"
 #include "engine/services/settings.h"
@@ -14,22 +13,12 @@
 #include "game/app/reader_manager.h"
 #include "game/app/screen_manager.h"
 #include "game/platform/sdk_manager.h"
+#include "game/policy/policy_button_view.h"
 #include "game/support/game_harness.h"
+#include "game/support/screen_probes.h"
 #include "game/view/effect_layer.h"
 
 namespace {
-
-CURRENTSCENE currentScene() {
-  return MivoScreenManager::getInstance()->getCurrentScene();
-}
-
-int particlesInEffectLayer() {
-  int n = 0;
-  for (engine::Node* child : MivoEffectLayer::getInstance()->getChildren()) {
-    n += dynamic_cast<engine::ParticleSystem*>(child) != nullptr;
-  }
-  return n;
-}
 
 // The game launched after consent: the logo screen is built at once.
 void launchAfterConsent(GameHarness& game) {
@@ -92,6 +81,15 @@ TEST_F(HomeViewTest, BuildsItsBackgroundInTheBackgroundLayerAndTheNoticeAtTheBot
   EXPECT_EQ(home->getUINode()->getParent(), home);
   ASSERT_NE(part("common"), nullptr);
   EXPECT_FALSE(part("common")->isVisible());
+
+  int policyButtons = 0;
+  for (engine::Node* child : home->getChildren()) {
+    if (dynamic_cast<YinSiZhengCeShuPingView*>(child)) {
+      ++policyButtons;
+      EXPECT_FLOAT_EQ(child->getPositionY(), 25);
+    }
+  }
+  EXPECT_EQ(policyButtons, 1);
 
   engine::Node* notice = home->getChildren().back();
   const float small = MivoScreenManager::getInstance()->getScreenSmallScale(680, 1024);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
-#include "engine/scene/particle_system.h"
 #include "engine/scene/scene.h"
 #include "engine/services/audio/recording/recording_audio.h"
 #include "engine/services/file_utils.h"
@@ -18,21 +17,10 @@
 #include "game/app/step_end_view.h"
 #include "game/state/game_data.h"
 #include "game/support/game_harness.h"
+#include "game/support/screen_probes.h"
 #include "game/view/effect_layer.h"
 
 namespace {
-
-CURRENTSCENE currentScene() {
-  return MivoScreenManager::getInstance()->getCurrentScene();
-}
-
-int particlesInEffectLayer() {
-  int n = 0;
-  for (engine::Node* child : MivoEffectLayer::getInstance()->getChildren()) {
-    n += dynamic_cast<engine::ParticleSystem*>(child) != nullptr;
-  }
-  return n;
-}
 
 class MapViewTest : public GameTest {
  protected:
