@@ -21,7 +21,15 @@ struct Options {
   int safeTop = 0;  // points lost to a simulated notch at the top
   std::vector<Screenshot> screenshots;
   std::optional<double> quitAfter;
+  // The folder of the settings store; empty = defaultDataDir().
+  std::string dataDir;
+  // An input script to play (docs/input-script.md); empty = none.
+  std::string script;
 };
+
+// Where the settings store lives unless --data-dir says otherwise: "encore" in the XDG data
+// home ($XDG_DATA_HOME, else ~/.local/share), or ".encore" in the working folder without a home.
+std::string defaultDataDir();
 
 // Parses the arguments after the program name. On a mistake returns nothing and sets `error`.
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error);

@@ -89,9 +89,26 @@ float lineHeight(const TextStyle& style) {
   return font ? float(TTF_FontLineSkip(font)) : 0;
 }
 
-RenderedText renderText(const std::string& text, const TextStyle& style) {
+// Bytes of text one label draws at most. SDL_ttf renders the whole text into one surface
+// first, so text from outside (a downloaded policy) must not be allowed to ask for gigabytes.
+constexpr size_t kMaxTextBytes = 48 * 1024;
+
+// The longest prefix of `text` not over `limit` bytes that ends on a UTF-8 character boundary.
+static std::string utf8Prefix(const std::string& text, size_t limit) {
+  if (text.size() <= limit) return text;
+  size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+RenderedText renderText(const std::string& fullText, const TextStyle& style) {
   RenderedText out;
-  if (text.empty()) return out;
+  if (fullText.empty()) return out;
+  std::string text = utf8Prefix(fullText, kMaxTextBytes);
+  if (text.size() < fullText.size()) {
+    log("text: %zu bytes are more than a label draws; drawing the first %zu", fullText.size(),
+        text.size());
+  }
   TTF_Font* font = FontCache::instance().font(style.font, style.size);
   if (!font) return out;
   TTF_SetFontWrappedAlign(font, wrappedAlign(style.alignment));

@@ -21,4 +21,8 @@ class MivoSDKManager {
   static void onAllInit();
   // Lets the player rate the game.
   static void onCommon();
+  // Asks the shell to request the app's device permissions (the consent screen's confirm).
+  static void showAuthority();
+  // Opens the privacy-policy popup above everything in the running scene.
+  static void onYinSiZhengCe();
 };

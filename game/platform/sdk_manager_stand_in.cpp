@@ -1,8 +1,12 @@
-// Stand-in for the platform calls of the scene switch and the button layer until the platform
-// bridge's own work lands: each call is forwarded to its Java method as it stands.
+// Stand-in for the platform calls of the scene switch, the button layer and the consent screen
+// until the platform bridge's own work lands: each call is forwarded to its Java method as it
+// stands.
+#include "engine/core/runtime.h"
+#include "engine/scene/scene.h"
 #include "engine/services/java_bridge.h"
 #include "game/app/button_layer.h"
 #include "game/platform/sdk_manager.h"
+#include "game/policy/policy_popup_view.h"
 
 namespace {
 
@@ -35,4 +39,13 @@ void MivoSDKManager::onAllInit() {
 
 void MivoSDKManager::onCommon() {
   callVoid("onCommon");
+}
+
+void MivoSDKManager::showAuthority() {
+  callVoid("showAuthority");
+}
+
+void MivoSDKManager::onYinSiZhengCe() {
+  engine::Scene* scene = engine::Runtime::instance().getRunningScene();
+  if (scene) scene->addChild(YinSiZhengCeKuangView::create());
 }

@@ -141,6 +141,7 @@ TEST_F(SceneSwitchTest, WithTheLoadingViewEveryScreenIsBuiltAfterOnePointOneSeco
     SCOPED_TRACE(scene);
     dressTheScreen();
     steps.clear();
+    game.audio().clearCalls();
     buttons.setVisible(!buttonsShownOn(scene));
 
     screens.changeScene(scene, true);
@@ -151,6 +152,8 @@ TEST_F(SceneSwitchTest, WithTheLoadingViewEveryScreenIsBuiltAfterOnePointOneSeco
     ASSERT_NE(loadingView(), nullptr);
     EXPECT_EQ(effects.getChildrenCount(), 1u) << "only the loading view stays";
     EXPECT_EQ(effects.getIsScreenStar(), false);
+    EXPECT_EQ(game.audio().count("stopAllEffects"), 1);
+    EXPECT_TRUE(game.audio().playingEffects().empty());
 
     // The old screen and its popups stay visible under the loading view for 0.3 s.
     game.advance(0.3f - kFrame);
