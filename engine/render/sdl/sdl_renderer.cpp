@@ -172,11 +172,10 @@ void SdlRenderer::endFrame() {
 }
 
 SDL_Texture* SdlRenderer::textureFor(Texture2D& texture) {
-  auto* resource = static_cast<Resource*>(texture.getResource());
-  if (resource && resource->owner_ != this) {
-    texture.setResource(nullptr);
-    resource = nullptr;
+  if (texture.getResource() && texture.getResource()->owner() != this) {
+    texture.setResource(nullptr);  // drawn by an earlier renderer: make a copy of our own
   }
+  auto* resource = static_cast<Resource*>(texture.getResource());
   if (!resource) {
     int access = texture.isRenderTarget() ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
     SDL_Texture* created = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, access,
