@@ -96,7 +96,12 @@ int main(int argc, char** argv) {
     }
   }
 
-  auto renderer = host::openRenderer(*options);
+  // The game states the rendering context it wants before the surface exists.
+  const RenderingContextAttributes wanted = AppDelegate::initGLContextAttrs();
+  auto renderer = host::openRenderer(
+      *options,
+      engine::GlContextBits{wanted.redBits, wanted.greenBits, wanted.blueBits, wanted.alphaBits,
+                            wanted.depthBits, wanted.stencilBits, wanted.multisamples});
   if (!renderer) return 1;
   engine::attachRenderer(renderer.get());
   std::printf("encore: %s, %d x %d points, OpenGL %s, data in %s\n",
