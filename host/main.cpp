@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/core/runtime.h"
 #include "engine/input/event_dispatcher.h"
@@ -14,9 +15,11 @@
 #include "engine/services/java/registry/registry_java_bridge.h"
 #include "engine/services/settings.h"
 #include "game/app/app_delegate.h"
+#include "game/promotion/promotion_server_address.h"
 #include "host/desktop_window.h"
 #include "host/frame_loop.h"
 #include "host/options.h"
+#include "host/promo_server.h"
 #include "host/script_runner.h"
 
 namespace {
@@ -68,6 +71,18 @@ int main(int argc, char** argv) {
   registerShell(bridge, quitRequested);
   engine::JavaBridge::setInstance(std::move(bridgeOwner));
 
+  // The promotion server: the one named on the command line, else the fixture server, else the
+  // build's address.
+  PromoServer fixtureServer;
+  if (!options->promoUrl.empty()) {
+    PromotionServerAddress::setBaseUrl(options->promoUrl);
+  } else if (fixtureServer.start()) {
+    PromotionServerAddress::setBaseUrl(fixtureServer.baseUrl());
+  } else {
+    engine::log("encore: no fixture promotion server; asking %s",
+                PromotionServerAddress::getBaseUrl().c_str());
+  }
+
   std::unique_ptr<ScriptRunner> script;
   if (!options->script.empty()) {
     ScriptRunner::Hooks hooks;
@@ -81,7 +96,12 @@ int main(int argc, char** argv) {
     }
   }
 
-  auto renderer = host::openRenderer(*options);
+  // The game states the rendering context it wants before the surface exists.
+  const RenderingContextAttributes wanted = AppDelegate::initGLContextAttrs();
+  auto renderer = host::openRenderer(
+      *options,
+      engine::GlContextBits{wanted.redBits, wanted.greenBits, wanted.blueBits, wanted.alphaBits,
+                            wanted.depthBits, wanted.stencilBits, wanted.multisamples});
   if (!renderer) return 1;
   engine::attachRenderer(renderer.get());
   std::printf("encore: %s, %d x %d points, OpenGL %s, data in %s\n",

@@ -79,6 +79,13 @@ const std::vector<Flag>& flags() {
        {"FILE"},
        "play the input script FILE, then quit (docs/input-script.md)",
        [](Options& o, auto v) { return !(o.script = v[0]).empty(); }},
+      {"--promo-url",
+       {"URL"},
+       "ask the promotion server at URL (http or https; default: a fixture server in-process)",
+       [](Options& o, auto v) {
+         o.promoUrl = v[0];
+         return o.promoUrl.starts_with("http://") || o.promoUrl.starts_with("https://");
+       }},
   };
   return table;
 }

@@ -25,6 +25,8 @@ struct Options {
   std::string dataDir;
   // An input script to play (docs/input-script.md); empty = none.
   std::string script;
+  // The promotion server's base address; empty = the fixture server the host starts itself.
+  std::string promoUrl;
 };
 
 // Where the settings store lives unless --data-dir says otherwise: "encore" in the XDG data

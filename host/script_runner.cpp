@@ -11,6 +11,7 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/label.h"
 #include "engine/scene/scene.h"
 #include "engine/services/settings.h"
 #include "game/app/app_delegate.h"
@@ -92,9 +93,9 @@ const std::map<std::string, Arity>& commandArity() {
 
 const std::map<std::string, Arity>& expectationArity() {
   static const std::map<std::string, Arity> arity = {
-      {"exists", {1, 1}},  {"missing", {1, 1}}, {"children", {3, 3}},
-      {"visible", {2, 2}}, {"opacity", {2, 2}}, {"position", {2, 3}},
-      {"scene", {1, 1}},   {"setting", {2, 2}}, {"call", {1, 2}},
+      {"exists", {1, 1}},  {"missing", {1, 1}},  {"children", {3, 3}}, {"visible", {2, 2}},
+      {"opacity", {2, 2}}, {"position", {2, 3}}, {"scene", {1, 1}},    {"setting", {2, 2}},
+      {"call", {1, 2}},    {"text", {2, 2}},
   };
   return arity;
 }
@@ -341,6 +342,13 @@ void ScriptRunner::expect(const Command& c) {
   } else if (kind == "opacity") {
     if (node->getOpacity() != *parseInteger(c.words[3])) {
       fail(c, "the opacity is " + std::to_string(node->getOpacity()));
+    }
+  } else if (kind == "text") {
+    const auto* label = dynamic_cast<const engine::Label*>(node);
+    if (!label) {
+      fail(c, "the node is no text");
+    } else if (label->getString().find(c.words[3]) == std::string::npos) {
+      fail(c, "the text is \"" + label->getString().substr(0, 80) + "\"");
     }
   } else if (kind == "position") {
     const engine::Vec2 expected = *parsePoint(c.words[3]);

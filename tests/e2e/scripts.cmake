@@ -7,7 +7,8 @@ set(ENCORE_E2E_RUN $<TARGET_FILE:encore> --headless --fixed-step --data-dir ${EN
 add_test(NAME e2e.fresh_data COMMAND ${CMAKE_COMMAND} -E rm -rf ${ENCORE_E2E_DATA})
 set_tests_properties(e2e.fresh_data PROPERTIES FIXTURES_SETUP e2e_fresh)
 add_test(NAME e2e.first_launch
-  COMMAND ${ENCORE_E2E_RUN} --script ${ENCORE_E2E_SCRIPTS}/first_launch.txt)
+  COMMAND ${ENCORE_E2E_RUN} --script ${ENCORE_E2E_SCRIPTS}/first_launch.txt
+  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 set_tests_properties(e2e.first_launch PROPERTIES FIXTURES_REQUIRED e2e_fresh
   FIXTURES_SETUP e2e_consent)
 add_test(NAME e2e.exit_dialog

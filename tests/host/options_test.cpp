@@ -36,6 +36,16 @@ TEST(OptionsTest, ReadsTheDataFolderAndTheScript) {
   EXPECT_FALSE(parseOptions({"--data-dir", ""}, error));
 }
 
+TEST(OptionsTest, ThePromotionServerMustBeAnHttpAddress) {
+  std::string error;
+  auto options = parseOptions({"--promo-url", "https://promo.example/"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->promoUrl, "https://promo.example/");
+  EXPECT_TRUE(parseOptions({}, error)->promoUrl.empty());
+  EXPECT_FALSE(parseOptions({"--promo-url", "file:///etc/passwd"}, error));
+  EXPECT_FALSE(parseOptions({"--promo-url", ""}, error));
+}
+
 TEST(OptionsTest, TheDefaultDataFolderIsInTheXdgDataHome) {
   const char* saved = std::getenv("XDG_DATA_HOME");
   const std::string restore = saved ? saved : "";

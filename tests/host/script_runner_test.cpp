@@ -7,6 +7,7 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/event_listener.h"
 #include "engine/input/touch.h"
+#include "engine/scene/label.h"
 #include "engine/scene/scene.h"
 #include "engine/services/settings.h"
 #include "game/state/process_singletons.h"
@@ -174,6 +175,27 @@ TEST_F(ScriptRunnerTest, AFailedExpectationOrAMissingNodeEndsTheRunNamingTheLine
     EXPECT_EQ(runner->exitCode(), 1) << text;
     EXPECT_EQ(runner->failure().rfind(message, 0), 0u) << runner->failure();
     EXPECT_EQ(log.count("script failed: " + runner->failure()), 1);
+  }
+}
+
+TEST_F(ScriptRunnerTest, TextExpectationsLookForAWordInALabel) {
+  engine::Label* title = engine::Label::create("Privacy policy, in full", "", 20);
+  title->setName("title");
+  scene->getChildByName("panel")->addChild(title);
+  auto holds = parse("expect text panel/title policy,\n");
+  run(*holds);
+  EXPECT_EQ(holds->exitCode(), 0) << holds->failure();
+
+  const std::pair<const char*, const char*> cases[] = {
+      {"expect text panel/title Contact\n",
+       "s.txt:1: expect text panel/title Contact: the text is \"Privacy policy, in full\""},
+      {"expect text panel/button x\n", "s.txt:1: expect text panel/button x: the node is no text"},
+  };
+  for (const auto& [text, message] : cases) {
+    engine::LogCapture log;
+    auto runner = parse(text);
+    run(*runner);
+    EXPECT_EQ(runner->failure(), message);
   }
 }
 
