@@ -27,6 +27,8 @@ struct Options {
   std::string script;
   // The promotion server's base address; empty = the fixture server the host starts itself.
   std::string promoUrl;
+  // The package identifiers the desktop shell reports as installed; unset = its default few.
+  std::optional<std::vector<std::string>> installedApps;
 };
 
 // Where the settings store lives unless --data-dir says otherwise: "encore" in the XDG data
