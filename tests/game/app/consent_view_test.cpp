@@ -9,6 +9,7 @@
 #include "engine/services/audio/recording/recording_audio.h"
 #include "engine/services/settings.h"
 #include "game/app/button_layer.h"
+#include "game/app/logo_view.h"
 #include "game/app/main_layer.h"
 #include "game/app/screen_manager.h"
 #include "game/policy/policy_popup_view.h"
@@ -143,7 +144,8 @@ TEST_F(ConsentViewTest, ConfirmingRequestsPermissionsOnlyWhenTheToggleIsLeftOn) 
     }
     game.advance(1);
     EXPECT_EQ(game.shell().count("showAuthority"), c.permissionRequests);
-    EXPECT_EQ(MivoMainLayer::getInstance()->getUINode(), nullptr) << "the consent view is gone";
+    EXPECT_NE(dynamic_cast<LogoView*>(MivoMainLayer::getInstance()->getUINode()), nullptr)
+        << "the logo in place of the consent view";
   }
 }
 
