@@ -12,6 +12,7 @@
 #include "host/demo_scene.h"
 #include "host/desktop_window.h"
 #include "host/frame_loop.h"
+#include "host/layout_preview.h"
 #include "host/options.h"
 
 int main(int argc, char** argv) {
@@ -40,7 +41,11 @@ int main(int argc, char** argv) {
   std::printf("encore: %s, %d x %d points, OpenGL %s\n", options->headless ? "headless" : "window",
               options->width, options->height, renderer->getDescription().c_str());
 
-  runtime.runWithScene(host::createDemoScene());
+  if (!options->layouts.empty()) {
+    runtime.runWithScene(host::createLayoutPreviewScene(options->layouts));
+  } else {
+    runtime.runWithScene(host::createDemoScene());
+  }
 
   host::DesktopEvents events(renderer->getWindow(), winSize);
   events.onBackground = [&runtime] { runtime.stopAnimation(); };

@@ -4,11 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "game/app/reader_manager.h"
+
 namespace host {
 
 struct Screenshot {
   double at = 0;  // seconds of game time
   std::string path;
+};
+
+// A layout file shown alone (--show-layout), scaled and placed on the window for the 680 x 1024
+// design as the game places its screens.
+struct ShownLayout {
+  std::string file;
+  ALIGNTYPE align = ALIGN_CENTER;
+  SCALETYPE scale = SCALE_SMALL;  // SCALE_BIG for a screen background, "..._bg/_bj.csb"
 };
 
 // The command line of the desktop host.
@@ -21,6 +31,8 @@ struct Options {
   int safeTop = 0;  // points lost to a simulated notch at the top
   std::vector<Screenshot> screenshots;
   std::optional<double> quitAfter;
+  // Layouts to look at instead of the game, later ones drawn over earlier ones.
+  std::vector<ShownLayout> layouts;
 };
 
 // Parses the arguments after the program name. On a mistake returns nothing and sets `error`.
