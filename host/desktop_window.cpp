@@ -28,7 +28,8 @@ float fitToDisplay(engine::Size points) {
 
 }  // namespace
 
-std::unique_ptr<engine::SdlRenderer> openRenderer(const Options& options) {
+std::unique_ptr<engine::SdlRenderer> openRenderer(const Options& options,
+                                                  std::optional<engine::GlContextBits> context) {
   engine::Size points(float(options.width), float(options.height));
   float scale = options.headless ? 1 : fitToDisplay(points);
   engine::SdlRendererOptions window;
@@ -37,6 +38,7 @@ std::unique_ptr<engine::SdlRenderer> openRenderer(const Options& options) {
   window.pixelHeight = std::max(1, int(std::lround(points.height * scale)));
   window.title = "Encore";
   window.vsync = false;  // the host paces frames itself, and under Xvfb there is no vsync
+  window.context = context;
   return engine::SdlRenderer::create(window);
 }
 

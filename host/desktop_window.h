@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/base/geometry.h"
 #include "engine/render/sdl/sdl_renderer.h"
@@ -14,8 +15,9 @@ namespace host {
 
 // The renderer of the host: a portrait window of the options' size in points, scaled down to
 // fit the display, or the same size headless (one pixel a point). Null after a log line when
-// OpenGL is not available.
-std::unique_ptr<engine::SdlRenderer> openRenderer(const Options& options);
+// OpenGL is not available. `context` is the OpenGL context the game asks for.
+std::unique_ptr<engine::SdlRenderer> openRenderer(
+    const Options& options, std::optional<engine::GlContextBits> context = std::nullopt);
 
 // Turns the window's events into the engine's input: the left mouse button is one finger,
 // Esc and Backspace are the back key, minimise and restore are the background and foreground

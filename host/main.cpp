@@ -1,19 +1,46 @@
-// The desktop host of Encore: opens the window (or the headless target), runs the game's scene
-// through the runtime's frame step at 60 Hz, and closes everything again.
+// The desktop host of Encore: opens the window (or the headless target), launches the game,
+// runs it through the runtime's frame step at 60 Hz (playing an input script when asked), and
+// closes everything again.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/core/runtime.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/render/frame.h"
+#include "engine/services/audio.h"
 #include "engine/services/file_utils.h"
-#include "host/demo_scene.h"
+#include "engine/services/java/registry/registry_java_bridge.h"
+#include "engine/services/settings.h"
+#include "game/app/app_delegate.h"
+#include "game/promotion/promotion_server_address.h"
 #include "host/desktop_window.h"
 #include "host/frame_loop.h"
 #include "host/layout_preview.h"
 #include "host/options.h"
+#include "host/promo_server.h"
+#include "host/script_runner.h"
+
+namespace {
+
+// The platform shell's part the game needs so far: ending the application. The registry keeps
+// a log of every call the game makes, which input scripts can check.
+void registerShell(engine::RegistryJavaBridge& bridge, bool& quitRequested) {
+  bridge.registerMethod(ENCORE_PLATFORM_HELPER_CLASS, "onExit", "()V", [&quitRequested](auto&) {
+    quitRequested = true;
+    return std::string();
+  });
+}
+
+int callsOf(const engine::RegistryJavaBridge& bridge, const std::string& method) {
+  int count = 0;
+  for (const auto& call : bridge.calls()) count += call.method == method;
+  return count;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // ---- setup
@@ -28,41 +55,109 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  engine::FileUtils::instance().setContentRoot(ENCORE_CONTENT_DIR);
   engine::Runtime& runtime = engine::Runtime::instance();
   engine::Size winSize(float(options->width), float(options->height));
   runtime.setWinSize(winSize);
   runtime.setSafeAreaRect(
       engine::Rect(0, 0, winSize.width, winSize.height - float(options->safeTop)));
 
-  auto renderer = host::openRenderer(*options);
+  const std::string dataDir = options->dataDir.empty() ? host::defaultDataDir() : options->dataDir;
+  engine::FileUtils::instance().setContentRoot(ENCORE_CONTENT_DIR);
+  engine::FileUtils::instance().setWritablePath(dataDir);
+  engine::Settings::instance().open(dataDir);
+  engine::Audio::setInstance(engine::Audio::createDesktop());
+  bool quitRequested = false;
+  auto bridgeOwner = std::make_unique<engine::RegistryJavaBridge>();
+  engine::RegistryJavaBridge& bridge = *bridgeOwner;
+  registerShell(bridge, quitRequested);
+  engine::JavaBridge::setInstance(std::move(bridgeOwner));
+
+  // The promotion server: the one named on the command line, else the fixture server, else the
+  // build's address.
+  PromoServer fixtureServer;
+  if (!options->promoUrl.empty()) {
+    PromotionServerAddress::setBaseUrl(options->promoUrl);
+  } else if (fixtureServer.start()) {
+    PromotionServerAddress::setBaseUrl(fixtureServer.baseUrl());
+  } else {
+    engine::log("encore: no fixture promotion server; asking %s",
+                PromotionServerAddress::getBaseUrl().c_str());
+  }
+
+  std::unique_ptr<ScriptRunner> script;
+  if (!options->script.empty()) {
+    ScriptRunner::Hooks hooks;
+    hooks.platformCallCount = [&bridge](const std::string& method) {
+      return callsOf(bridge, method);
+    };
+    script = ScriptRunner::load(options->script, std::move(hooks), &error);
+    if (!script) {
+      std::fprintf(stderr, "encore: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
+  // The game states the rendering context it wants before the surface exists.
+  const RenderingContextAttributes wanted = AppDelegate::initGLContextAttrs();
+  auto renderer = host::openRenderer(
+      *options,
+      engine::GlContextBits{wanted.redBits, wanted.greenBits, wanted.blueBits, wanted.alphaBits,
+                            wanted.depthBits, wanted.stencilBits, wanted.multisamples});
   if (!renderer) return 1;
   engine::attachRenderer(renderer.get());
-  std::printf("encore: %s, %d x %d points, OpenGL %s\n", options->headless ? "headless" : "window",
-              options->width, options->height, renderer->getDescription().c_str());
+  std::printf("encore: %s, %d x %d points, OpenGL %s, data in %s\n",
+              options->headless ? "headless" : "window", options->width, options->height,
+              renderer->getDescription().c_str(), dataDir.c_str());
 
+  // --show-layout looks at layouts instead of launching the game.
+  AppDelegate* app = nullptr;
   if (!options->layouts.empty()) {
     runtime.runWithScene(host::createLayoutPreviewScene(options->layouts));
   } else {
-    runtime.runWithScene(host::createDemoScene());
+    app = AppDelegate::createForProcess();
+    if (!app->applicationDidFinishLaunching()) return 1;
   }
 
   host::DesktopEvents events(renderer->getWindow(), winSize);
-  events.onBackground = [&runtime] { runtime.stopAnimation(); };
-  events.onForeground = [&runtime] { runtime.startAnimation(); };
+  events.onBackground = [app, &runtime] {
+    if (app) {
+      app->applicationDidEnterBackground();
+    } else {
+      runtime.stopAnimation();
+    }
+  };
+  events.onForeground = [app, &runtime] {
+    if (app) {
+      app->applicationWillEnterForeground();
+    } else {
+      runtime.startAnimation();
+    }
+  };
   host::FramePacer pacer(options->fixedStep);
   host::Screenshots screenshots(options->screenshots);
+  if (script) script->update(0);
 
-  // ---- loop: one frame of the runtime per pass, until the window closes or time is up
-  while (events.poll()) {
+  // ---- loop: one frame of the runtime per pass, until the window closes, the game asks to
+  // end, the script is done or time is up
+  while (!quitRequested && events.poll()) {
     float dt = pacer.next();
     if (runtime.isAnimating()) screenshots.arm(runtime.getTotalTime() + dt, *renderer);
     runtime.step(dt);
+    if (script) {
+      script->update(dt);
+      if (script->finished()) break;
+    }
     if (options->quitAfter && runtime.getTotalTime() + 1e-4 >= *options->quitAfter) break;
+  }
+  if (script && script->exitCode() != 0) {
+    std::fprintf(stderr, "encore: %s\n", script->failure().c_str());
   }
 
   // ---- teardown: the scene goes before the renderer it draws with
+  AppDelegate::destroyForProcess();
   runtime.reset();
   renderer.reset();
-  return screenshots.reportMissing() == 0 ? 0 : 1;
+  const int screenshotFailures = screenshots.reportMissing();
+  if (script && script->exitCode() != 0) return script->exitCode();
+  return screenshotFailures == 0 ? 0 : 1;
 }

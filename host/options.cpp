@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <span>
 
@@ -105,6 +106,21 @@ const std::vector<Flag>& flags() {
          o.quitAfter = seconds;
          return true;
        }},
+      {"--data-dir",
+       {"DIR"},
+       "keep the settings store in DIR (default: the XDG data home's encore folder)",
+       [](Options& o, auto v) { return !(o.dataDir = v[0]).empty(); }},
+      {"--script",
+       {"FILE"},
+       "play the input script FILE, then quit (docs/input-script.md)",
+       [](Options& o, auto v) { return !(o.script = v[0]).empty(); }},
+      {"--promo-url",
+       {"URL"},
+       "ask the promotion server at URL (http or https; default: a fixture server in-process)",
+       [](Options& o, auto v) {
+         o.promoUrl = v[0];
+         return o.promoUrl.starts_with("http://") || o.promoUrl.starts_with("https://");
+       }},
       {"--show-layout",
        {"FILE"},
        "look at the layout FILE instead of the game (repeatable, later ones on top)",
@@ -162,6 +178,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
     return std::nullopt;
   }
   return options;
+}
+
+std::string defaultDataDir() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome && *dataHome == '/') return std::string(dataHome) + "/encore";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.local/share/encore";
+  return ".encore";
 }
 
 std::string usage() {

@@ -31,9 +31,19 @@ struct Options {
   int safeTop = 0;  // points lost to a simulated notch at the top
   std::vector<Screenshot> screenshots;
   std::optional<double> quitAfter;
+  // The folder of the settings store; empty = defaultDataDir().
+  std::string dataDir;
+  // An input script to play (docs/input-script.md); empty = none.
+  std::string script;
+  // The promotion server's base address; empty = the fixture server the host starts itself.
+  std::string promoUrl;
   // Layouts to look at instead of the game, later ones drawn over earlier ones.
   std::vector<ShownLayout> layouts;
 };
+
+// Where the settings store lives unless --data-dir says otherwise: "encore" in the XDG data
+// home ($XDG_DATA_HOME, else ~/.local/share), or ".encore" in the working folder without a home.
+std::string defaultDataDir();
 
 // Parses the arguments after the program name. On a mistake returns nothing and sets `error`.
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error);

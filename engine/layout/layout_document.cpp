@@ -100,61 +100,61 @@ TextAlign textAlign(const Json& v, const std::string& path) {
   fail(path, "unknown alignment \"" + a + "\"");
 }
 
-NodeSpec nodeSpec(const Json& v, const std::string& path, int depth) {
+NodeDescription nodeDescription(const Json& v, const std::string& path, int depth) {
   if (!v.IsObject()) fail(path, "expected an object");
   if (depth > kMaxNodeDepth) {
     fail(path, "nodes nested deeper than " + std::to_string(kMaxNodeDepth) + " levels");
   }
-  NodeSpec spec;
+  NodeDescription desc;
   auto field = [&](const char* key, auto read) {
     if (const Json* f = member(v, key)) read(*f, path + "." + key);
   };
-  field("type", [&](const Json& f, const std::string& p) { spec.type = nodeType(f, p); });
-  field("name", [&](const Json& f, const std::string& p) { spec.name = text(f, p); });
-  field("tag", [&](const Json& f, const std::string& p) { spec.tag = integer(f, p); });
-  field("file", [&](const Json& f, const std::string& p) { spec.file = text(f, p); });
-  field("position", [&](const Json& f, const std::string& p) { spec.position = pair(f, p); });
-  field("anchor", [&](const Json& f, const std::string& p) { spec.anchor = pair(f, p); });
+  field("type", [&](const Json& f, const std::string& p) { desc.type = nodeType(f, p); });
+  field("name", [&](const Json& f, const std::string& p) { desc.name = text(f, p); });
+  field("tag", [&](const Json& f, const std::string& p) { desc.tag = integer(f, p); });
+  field("file", [&](const Json& f, const std::string& p) { desc.file = text(f, p); });
+  field("position", [&](const Json& f, const std::string& p) { desc.position = pair(f, p); });
+  field("anchor", [&](const Json& f, const std::string& p) { desc.anchor = pair(f, p); });
   field("size", [&](const Json& f, const std::string& p) {
     Vec2 s = pair(f, p);
     if (s.x < 0 || s.y < 0) fail(p, "a size cannot be negative");
-    spec.size = Size(s.x, s.y);
+    desc.size = Size(s.x, s.y);
   });
-  field("scale", [&](const Json& f, const std::string& p) { spec.scale = scalePair(f, p); });
-  field("rotation", [&](const Json& f, const std::string& p) { spec.rotation = number(f, p); });
-  field("visible", [&](const Json& f, const std::string& p) { spec.visible = boolean(f, p); });
-  field("opacity", [&](const Json& f, const std::string& p) { spec.opacity = opacity(f, p); });
-  field("color", [&](const Json& f, const std::string& p) { spec.color = color(f, p); });
-  field("z", [&](const Json& f, const std::string& p) { spec.z = integer(f, p); });
-  field("flipX", [&](const Json& f, const std::string& p) { spec.flipX = boolean(f, p); });
-  field("flipY", [&](const Json& f, const std::string& p) { spec.flipY = boolean(f, p); });
-  field("text", [&](const Json& f, const std::string& p) { spec.text = text(f, p); });
+  field("scale", [&](const Json& f, const std::string& p) { desc.scale = scalePair(f, p); });
+  field("rotation", [&](const Json& f, const std::string& p) { desc.rotation = number(f, p); });
+  field("visible", [&](const Json& f, const std::string& p) { desc.visible = boolean(f, p); });
+  field("opacity", [&](const Json& f, const std::string& p) { desc.opacity = opacity(f, p); });
+  field("color", [&](const Json& f, const std::string& p) { desc.color = color(f, p); });
+  field("z", [&](const Json& f, const std::string& p) { desc.z = integer(f, p); });
+  field("flipX", [&](const Json& f, const std::string& p) { desc.flipX = boolean(f, p); });
+  field("flipY", [&](const Json& f, const std::string& p) { desc.flipY = boolean(f, p); });
+  field("text", [&](const Json& f, const std::string& p) { desc.text = text(f, p); });
   field("fontSize", [&](const Json& f, const std::string& p) {
-    spec.fontSize = number(f, p);
-    if (spec.fontSize <= 0 || spec.fontSize > kMaxFontSize) {
+    desc.fontSize = number(f, p);
+    if (desc.fontSize <= 0 || desc.fontSize > kMaxFontSize) {
       fail(p, "expected a font size above 0, at most " + std::to_string(int(kMaxFontSize)));
     }
   });
   field("width", [&](const Json& f, const std::string& p) {
-    spec.width = number(f, p);
-    if (spec.width < 0 || spec.width > kMaxTextWidth) {
+    desc.width = number(f, p);
+    if (desc.width < 0 || desc.width > kMaxTextWidth) {
       fail(p, "expected a wrap width from 0 to " + std::to_string(int(kMaxTextWidth)));
     }
   });
-  field("align", [&](const Json& f, const std::string& p) { spec.align = textAlign(f, p); });
-  if (spec.type == NodeType::Text && spec.size &&
-      (spec.size->width > kMaxTextWidth || spec.size->height > kMaxTextWidth)) {
+  field("align", [&](const Json& f, const std::string& p) { desc.align = textAlign(f, p); });
+  if (desc.type == NodeType::Text && desc.size &&
+      (desc.size->width > kMaxTextWidth || desc.size->height > kMaxTextWidth)) {
     fail(path + ".size",
          "a text box is at most " + std::to_string(int(kMaxTextWidth)) + " points on a side");
   }
   field("children", [&](const Json& f, const std::string& p) {
     if (!f.IsArray()) fail(p, "expected an array of nodes");
-    spec.children.reserve(f.Size());
+    desc.children.reserve(f.Size());
     for (rapidjson::SizeType i = 0; i < f.Size(); ++i) {
-      spec.children.push_back(nodeSpec(f[i], p + "[" + std::to_string(i) + "]", depth + 1));
+      desc.children.push_back(nodeDescription(f[i], p + "[" + std::to_string(i) + "]", depth + 1));
     }
   });
-  return spec;
+  return desc;
 }
 
 TrackProperty trackProperty(const Json& v, const std::string& path) {
@@ -226,19 +226,19 @@ Track track(const Json& v, const std::string& path) {
   return t;
 }
 
-TimelineSpec timeline(const Json& v, const std::string& path) {
+TimelineDescription timeline(const Json& v, const std::string& path) {
   if (!v.IsObject()) fail(path, "expected an object");
-  TimelineSpec spec;
-  if (const Json* d = member(v, "duration")) spec.duration = integer(*d, path + ".duration", 0);
-  if (const Json* l = member(v, "loop")) spec.loop = boolean(*l, path + ".loop");
+  TimelineDescription desc;
+  if (const Json* d = member(v, "duration")) desc.duration = integer(*d, path + ".duration", 0);
+  if (const Json* l = member(v, "loop")) desc.loop = boolean(*l, path + ".loop");
   if (const Json* tracks = member(v, "tracks")) {
     if (!tracks->IsArray()) fail(path + ".tracks", "expected an array of tracks");
     for (rapidjson::SizeType i = 0; i < tracks->Size(); ++i) {
       Track t = track((*tracks)[i], path + ".tracks[" + std::to_string(i) + "]");
-      if (!t.keys.empty()) spec.tracks.push_back(std::move(t));
+      if (!t.keys.empty()) desc.tracks.push_back(std::move(t));
     }
   }
-  return spec;
+  return desc;
 }
 
 Document document(const Json& v) {
@@ -254,7 +254,7 @@ Document document(const Json& v) {
   }
   const Json* root = member(v, "root");
   if (!root) fail("document", "no \"root\" node");
-  doc.root = nodeSpec(*root, "root", 1);
+  doc.root = nodeDescription(*root, "root", 1);
   if (const Json* t = member(v, "timeline")) doc.timeline = timeline(*t, "timeline");
   return doc;
 }

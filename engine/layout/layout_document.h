@@ -17,7 +17,7 @@ namespace engine::layout {
 enum class NodeType { Node, Sprite, Text, Particle };
 enum class TextAlign { Left, Center, Right };
 
-struct NodeSpec {
+struct NodeDescription {
   NodeType type = NodeType::Node;
   std::string name;
   int tag = -1;
@@ -37,7 +37,7 @@ struct NodeSpec {
   float fontSize = 24;
   float width = 0;  // wrap width of a text; 0 = no wrapping
   TextAlign align = TextAlign::Left;
-  std::vector<NodeSpec> children;
+  std::vector<NodeDescription> children;
 };
 
 enum class TrackProperty { Position, Scale, Rotation, Opacity, Visible, File };
@@ -57,7 +57,7 @@ struct Track {
   std::vector<Keyframe> keys;  // sorted by frame
 };
 
-struct TimelineSpec {
+struct TimelineDescription {
   int duration = 0;  // frames at 60 a second
   bool loop = false;
   std::vector<Track> tracks;
@@ -65,8 +65,8 @@ struct TimelineSpec {
 
 struct Document {
   Size size;
-  NodeSpec root;
-  std::optional<TimelineSpec> timeline;
+  NodeDescription root;
+  std::optional<TimelineDescription> timeline;
 };
 
 // Deeper trees are refused, so walking a description can never exhaust the stack.

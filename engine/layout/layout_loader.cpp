@@ -50,26 +50,26 @@ TextAlignment textAlignment(TextAlign align) {
   return TextAlignment::Left;
 }
 
-Node* createNode(const NodeSpec& spec) {
-  switch (spec.type) {
+Node* createNode(const NodeDescription& desc) {
+  switch (desc.type) {
     case NodeType::Sprite: {
-      std::string path = spec.file.empty() ? std::string() : contentPath(spec.file);
+      std::string path = desc.file.empty() ? std::string() : contentPath(desc.file);
       Sprite* sprite = path.empty() ? Sprite::create() : Sprite::create(path);
-      if (sprite && spec.size) sprite->setContentSize(*spec.size);
+      if (sprite && desc.size) sprite->setContentSize(*desc.size);
       return sprite;
     }
     case NodeType::Text: {
-      Label* label = Label::create(spec.text, "", spec.fontSize);
+      Label* label = Label::create(desc.text, "", desc.fontSize);
       if (!label) return nullptr;
-      label->setAlignment(textAlignment(spec.align));
+      label->setAlignment(textAlignment(desc.align));
       // A size fixes the text box; otherwise the width wraps and the height follows the text.
-      Size box = spec.size.value_or(Size(spec.width, 0));
+      Size box = desc.size.value_or(Size(desc.width, 0));
       label->setDimensions(box.width, box.height);
       return label;
     }
     case NodeType::Particle:
-      if (spec.file.empty()) break;
-      if (std::string path = contentPath(spec.file); !path.empty()) {
+      if (desc.file.empty()) break;
+      if (std::string path = contentPath(desc.file); !path.empty()) {
         return ParticleSystem::create(path);
       }
       break;
@@ -77,26 +77,26 @@ Node* createNode(const NodeSpec& spec) {
       break;
   }
   Node* node = Node::create();
-  if (node && spec.size) node->setContentSize(*spec.size);
+  if (node && desc.size) node->setContentSize(*desc.size);
   return node;
 }
 
-Node* buildTree(const NodeSpec& spec) {
-  Node* node = createNode(spec);
+Node* buildTree(const NodeDescription& desc) {
+  Node* node = createNode(desc);
   if (!node) return nullptr;
-  node->setName(spec.name);
-  node->setTag(spec.tag);
-  node->setAnchorPoint(spec.anchor.value_or(defaultAnchor(spec.type)));
-  node->setPosition(spec.position);
-  node->setScale(spec.flipX ? -spec.scale.x : spec.scale.x,
-                 spec.flipY ? -spec.scale.y : spec.scale.y);
-  node->setRotation(spec.rotation);
-  node->setVisible(spec.visible);
-  node->setOpacity(spec.opacity);
-  node->setColor(spec.color);
-  node->setLocalZOrder(spec.z);
-  for (const NodeSpec& childSpec : spec.children) {
-    if (Node* child = buildTree(childSpec)) node->addChild(child, childSpec.z);
+  node->setName(desc.name);
+  node->setTag(desc.tag);
+  node->setAnchorPoint(desc.anchor.value_or(defaultAnchor(desc.type)));
+  node->setPosition(desc.position);
+  node->setScale(desc.flipX ? -desc.scale.x : desc.scale.x,
+                 desc.flipY ? -desc.scale.y : desc.scale.y);
+  node->setRotation(desc.rotation);
+  node->setVisible(desc.visible);
+  node->setOpacity(desc.opacity);
+  node->setColor(desc.color);
+  node->setLocalZOrder(desc.z);
+  for (const NodeDescription& childDescription : desc.children) {
+    if (Node* child = buildTree(childDescription)) node->addChild(child, childDescription.z);
   }
   return node;
 }
@@ -122,7 +122,8 @@ Node* load(const std::string& file) {
 
 Timeline* loadTimeline(const std::string& file) {
   std::optional<Document> document = readDocument(file);
-  return Timeline::create(document && document->timeline ? *document->timeline : TimelineSpec{});
+  return Timeline::create(document && document->timeline ? *document->timeline
+                                                         : TimelineDescription{});
 }
 
 }  // namespace engine::layout

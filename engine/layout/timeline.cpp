@@ -54,10 +54,10 @@ void applyValue(Node& node, TrackProperty property, const KeyValue& value) {
 
 }  // namespace
 
-Timeline* Timeline::create(TimelineSpec spec) {
+Timeline* Timeline::create(TimelineDescription desc) {
   auto* timeline = new (std::nothrow) Timeline();
   if (!timeline) return nullptr;
-  timeline->spec_ = std::make_shared<const TimelineSpec>(std::move(spec));
+  timeline->description_ = std::make_shared<const TimelineDescription>(std::move(desc));
   timeline->autorelease();
   return timeline;
 }
@@ -90,7 +90,7 @@ void Timeline::bindTracks() {
   bound_.clear();
   retained_.clear();
   shownFiles_.clear();
-  for (const Track& track : spec_->tracks) {
+  for (const Track& track : description_->tracks) {
     Node* node = target_ ? findByName(target_, track.node) : nullptr;
     bound_.push_back(node);
     shownFiles_.emplace_back();
@@ -102,7 +102,7 @@ void Timeline::showFrame() {
   if (!target_ || !showing_) return;
   for (size_t i = 0; i < bound_.size(); ++i) {
     if (!bound_[i]) continue;
-    const Track& track = spec_->tracks[i];
+    const Track& track = description_->tracks[i];
     KeyValue value = sampleTrack(track, frame_);
     if (track.property != TrackProperty::File) {
       applyValue(*bound_[i], track.property, value);
@@ -157,7 +157,7 @@ void Timeline::stop() {
 Action* Timeline::clone() const {
   auto* copy = new (std::nothrow) Timeline();
   if (!copy) return nullptr;
-  copy->spec_ = spec_;
+  copy->description_ = description_;
   copy->autorelease();
   return copy;
 }

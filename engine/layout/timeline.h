@@ -24,12 +24,12 @@ namespace engine::layout {
 // jumps back to the frame it was started from each time it reaches the last frame.
 class Timeline : public Action {
  public:
-  static Timeline* create(TimelineSpec spec);
+  static Timeline* create(TimelineDescription desc);
 
   // Length in frames.
-  int getDuration() const { return spec_->duration; }
+  int getDuration() const { return description_->duration; }
   // The default looping the file suggests; players choose for themselves.
-  bool isLoopSuggested() const { return spec_->loop; }
+  bool isLoopSuggested() const { return description_->loop; }
   // Shows `frame` at once and plays from it, once or looping.
   void gotoFrameAndPlay(int frame, bool loop);
   // Shows `frame` at once and holds it.
@@ -50,7 +50,7 @@ class Timeline : public Action {
   void bindTracks();
   void showFrame();
 
-  std::shared_ptr<const TimelineSpec> spec_;
+  std::shared_ptr<const TimelineDescription> description_;
   // Per track: the node it drives. Descendants are retained so a child removed mid-play stays
   // valid; the target itself is kept alive by the running action.
   std::vector<Node*> bound_;

@@ -160,6 +160,7 @@ bool Image::decodeJPEG(const uint8_t* bytes, size_t length, const std::string& w
   if (!readJPEGSize(bytes, length, width, height) || width <= 0 || height <= 0)
     return fail(what, "no JPEG frame header");
   if (tooLarge(width, height)) return fail(what, "larger than 8192 x 8192");
+  if (length > size_t(INT32_MAX)) return fail(what, "more bytes than a JPEG may have");
   SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(length));
   SDL_Surface* decoded = rw ? IMG_LoadJPG_RW(rw) : nullptr;
   if (rw) SDL_RWclose(rw);

@@ -89,19 +89,42 @@ float lineHeight(const TextStyle& style) {
   return font ? float(TTF_FontLineSkip(font)) : 0;
 }
 
-Image renderText(const std::string& text, const TextStyle& style) {
-  if (text.empty()) return Image();
+// Bytes of text one label draws at most. SDL_ttf renders the whole text into one surface
+// first, so text from outside (a downloaded policy) must not be allowed to ask for gigabytes.
+constexpr size_t kMaxTextBytes = 48 * 1024;
+
+// The longest prefix of `text` not over `limit` bytes that ends on a UTF-8 character boundary.
+static std::string utf8Prefix(const std::string& text, size_t limit) {
+  if (text.size() <= limit) return text;
+  size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+RenderedText renderText(const std::string& fullText, const TextStyle& style) {
+  RenderedText out;
+  if (fullText.empty()) return out;
+  std::string text = utf8Prefix(fullText, kMaxTextBytes);
+  if (text.size() < fullText.size()) {
+    log("text: %zu bytes are more than a label draws; drawing the first %zu", fullText.size(),
+        text.size());
+  }
   TTF_Font* font = FontCache::instance().font(style.font, style.size);
-  if (!font) return Image();
+  if (!font) return out;
   TTF_SetFontWrappedAlign(font, wrappedAlign(style.alignment));
   Uint32 wrap = style.wrapWidth > 0 ? Uint32(style.wrapWidth) : 0;
   SDL_Surface* rendered =
       TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255}, wrap);
-  if (!rendered) return Image();  // only whitespace, or nothing SDL_ttf can draw
-  Image image = imageFromSurface(rendered);
-  if (image.isEmpty()) log("text: %d x %d is too large for one picture", rendered->w, rendered->h);
+  if (!rendered) return out;  // only whitespace, or nothing SDL_ttf can draw
+  out.strips = imagesFromSurface(rendered, RenderedText::kStripRows);
+  if (out.strips.empty()) {
+    log("text: %d x %d is too large to draw", rendered->w, rendered->h);
+  } else {
+    out.width = rendered->w;
+    out.height = rendered->h;
+  }
   SDL_FreeSurface(rendered);
-  return image;
+  return out;
 }
 
 }  // namespace engine

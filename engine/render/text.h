@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/render/image.h"
 
@@ -21,9 +22,18 @@ struct TextStyle {
 // which covers Latin and CJK text.
 const std::string& defaultFontPath();
 
-// Renders UTF-8 text in white on transparent (straight alpha), one pixel a point; labels tint
-// it with their colour when drawing. Empty text gives the empty image.
-Image renderText(const std::string& text, const TextStyle& style);
+// Text drawn in white on transparent (straight alpha), one pixel a point, cut into strips of
+// at most kStripRows rows (top strip first) so that a long text needs no over-tall texture.
+struct RenderedText {
+  static constexpr int kStripRows = 2048;
+  int width = 0;
+  int height = 0;
+  std::vector<Image> strips;
+};
+
+// Renders UTF-8 text; labels tint it with their colour when drawing. Empty text gives no
+// strips.
+RenderedText renderText(const std::string& text, const TextStyle& style);
 
 // The height of one line of text in the style's font.
 float lineHeight(const TextStyle& style);

@@ -59,13 +59,13 @@ void Label::setDimensions(float width, float height) {
   }
 }
 
-Size Label::getTextSize() const {
-  return texture_ ? texture_->getContentSize() : Size();
-}
-
 void Label::render() {
-  Image pixels = renderText(text_, style_);
-  texture_ = RefPtr<Texture2D>(pixels.isEmpty() ? nullptr : Texture2D::createWithImage(pixels));
+  RenderedText rendered = renderText(text_, style_);
+  strips_.clear();
+  for (const Image& strip : rendered.strips) {
+    strips_.push_back(RefPtr<Texture2D>(Texture2D::createWithImage(strip)));
+  }
+  textSize_ = {float(rendered.width), float(rendered.height)};
   fitContentSize();
 }
 
@@ -77,17 +77,21 @@ void Label::fitContentSize() {
 
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
                  const Color3B& color) {
-  if (!texture_) return;
+  if (strips_.empty()) return;
   Size box = getContentSize();
-  Size text = getTextSize();
   float x = 0;
-  if (style_.alignment == TextAlignment::Center) x = (box.width - text.width) / 2;
-  if (style_.alignment == TextAlignment::Right) x = box.width - text.width;
+  if (style_.alignment == TextAlignment::Center) x = (box.width - textSize_.width) / 2;
+  if (style_.alignment == TextAlignment::Right) x = box.width - textSize_.width;
   Color4B tint{uint8_t(textColor_.r * color.r / 255), uint8_t(textColor_.g * color.g / 255),
                uint8_t(textColor_.b * color.b / 255), uint8_t(textColor_.a * opacity / 255)};
-  renderer.drawTexture(texture_.get(), nodeToWorld,
-                       Rect(x, box.height - text.height, text.width, text.height), tint,
-                       BlendMode::Normal);
+  float top = box.height;  // the text hangs from the top of its box
+  for (const RefPtr<Texture2D>& strip : strips_) {
+    Size size = strip->getContentSize();
+    renderer.drawTexture(strip.get(), nodeToWorld,
+                         Rect(x, top - size.height, size.width, size.height), tint,
+                         BlendMode::Normal);
+    top -= size.height;
+  }
 }
 
 }  // namespace engine

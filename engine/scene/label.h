@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/render/text.h"
 #include "engine/render/texture2d.h"
@@ -38,7 +39,7 @@ class Label : public Node {
   void setDimensions(float width, float height);
   Size getDimensions() const { return dimensions_; }
   // The size of the rendered text alone.
-  Size getTextSize() const;
+  Size getTextSize() const { return textSize_; }
 
   void draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
             const Color3B& color) override;
@@ -51,7 +52,8 @@ class Label : public Node {
   TextStyle style_;
   Size dimensions_;
   Color4B textColor_{255, 255, 255, 255};
-  RefPtr<Texture2D> texture_;
+  std::vector<RefPtr<Texture2D>> strips_;  // the text, top strip first
+  Size textSize_;
 };
 
 }  // namespace engine

@@ -39,8 +39,20 @@ bool Sprite::initWithTexture(Texture2D* texture) {
 }
 
 void Sprite::setTexture(Texture2D* texture) {
+  if (texture != ownTexture_) ownTexture_ = nullptr;
   texture_ = RefPtr<Texture2D>(texture);
   setContentSize(texture ? texture->getContentSize() : Size());
+}
+
+void Sprite::updateWithImage(const Image& image) {
+  if (image.isEmpty()) return;
+  if (texture_ && texture_.get() == ownTexture_) {
+    texture_->update(image);
+    setContentSize(texture_->getContentSize());
+    return;
+  }
+  setTexture(Texture2D::createWithImage(image));
+  ownTexture_ = texture_.get();
 }
 
 void Sprite::setTexture(const std::string& file) {

@@ -31,6 +31,10 @@ class Sprite : public Node {
   // The picture of a file through the texture cache (nothing, and one log line, when missing).
   void setTexture(const std::string& file);
   Texture2D* getTexture() const { return texture_.get(); }
+  // Shows `image` through a texture of this sprite's own: the first call makes one, later calls
+  // replace its pixels in place (an image of the same size costs no new GPU texture). A shared
+  // texture (from the cache or another sprite) is never written. An empty image changes nothing.
+  void updateWithImage(const Image& image);
 
   void setBlendMode(BlendMode blend) { blend_ = blend; }
   BlendMode getBlendMode() const { return blend_; }
@@ -40,6 +44,8 @@ class Sprite : public Node {
 
  private:
   RefPtr<Texture2D> texture_;
+  Texture2D* ownTexture_ = nullptr;  // the texture updateWithImage made, while it is shown
+                                     // (forgotten as soon as another one is set)
   BlendMode blend_ = BlendMode::Normal;
 };
 

@@ -80,7 +80,7 @@ void TableView::removeAllCells() {
   cells_.clear();
   for (auto& [idx, cell] : cells) {
     cell->setIdx(-1);
-    if (cell->getParent() == getContainer()) cell->removeFromParent();
+    if (cell->getParent() == getContainer()) cell->removeFromParentAndCleanup(false);
   }
 }
 
@@ -125,7 +125,7 @@ void TableView::showVisibleCells() {
       TableViewCell* cell = it->second;
       it = cells_.erase(it);
       cell->setIdx(-1);
-      if (cell->getParent() == getContainer()) cell->removeFromParent();
+      if (cell->getParent() == getContainer()) cell->removeFromParentAndCleanup(false);
     } else {
       ++it;
     }

@@ -45,8 +45,9 @@ class TableViewDelegate : public ScrollViewDelegate {
 // Cells follow each other without gaps along the scrolling axis: left to right in a horizontal
 // table; top down (cell 0 at the top) or bottom up in a vertical one. Only cells that can be
 // seen are in use: the data source is asked for a cell when it scrolls into view, and a cell
-// that leaves the view is removed from the table. The first reload shows the first cells;
-// later reloads keep the offset, within the new limits.
+// that leaves the view is removed from the table (without cleanup: its content keeps its
+// actions and listeners, so it can be shown again in a new cell). The first reload shows the first
+// cells; later reloads keep the offset, within the new limits.
 class TableView : public ScrollView {
  public:
   enum class VerticalFillOrder { TopDown, BottomUp };

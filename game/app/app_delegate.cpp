@@ -6,6 +6,7 @@
 #include "game/app/main_layer.h"
 #include "game/app/mivo_main.h"
 #include "game/app/screen_manager.h"
+#include "game/policy/policy_manager.h"
 #include "game/state/process_singletons.h"
 
 namespace {
@@ -14,10 +15,6 @@ std::unique_ptr<AppDelegate>& processDelegate() {
   static std::unique_ptr<AppDelegate> delegate;
   return delegate;
 }
-
-// Stand-in for starting the privacy-policy download, until the policy manager sends its own
-// request: nothing is fetched yet.
-void startPrivacyPolicyDownload() {}
 
 bool consentGiven() {
   return engine::Settings::instance().getBool("yinsi_agree", false);
@@ -50,7 +47,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   MivoMain* entry = processSingleton<MivoMain>();
   if (entry) entry->onRun();
 
-  startPrivacyPolicyDownload();
+  YinSiZhengCeManager::getInstance()->addYinSiHttp();
 
   if (consentGiven()) {
     MivoScreenManager::getInstance()->changeScene(SCENE_LOGO, false);

@@ -6,8 +6,11 @@
 #include "engine/scene/sprite.h"
 #include "game/app/bg_layer.h"
 #include "game/app/button_layer.h"
+#include "game/app/home_view.h"
 #include "game/app/loading_view.h"
+#include "game/app/logo_view.h"
 #include "game/app/main_layer.h"
+#include "game/app/map_view.h"
 #include "game/app/screen_manager.h"
 #include "game/app/ui_layer.h"
 #include "game/platform/pingfen_manager.h"
@@ -116,7 +119,7 @@ void MivoScreenManager::loadingCallBack() {
   engine::Node* view = nullptr;
   switch (currentScene) {
     case SCENE_LOGO:
-      view = noViewYet(currentScene);
+      view = LogoView::create();
       break;
     case SCENE_HOME: {
       MivoData* data = MivoData::getInstance();
@@ -126,13 +129,13 @@ void MivoScreenManager::loadingCallBack() {
       }
       setScreenStars(true);
       MivoSoundManager::getInstance()->onPlayBgSound("sound/bg.mp3");
-      view = noViewYet(currentScene);
+      view = HomeView::create();
       break;
     }
     case SCENE_MAP:
       PingFenManager::getInstance()->check_add_pingfen();
       MivoSDKManager::showBanner();
-      view = noViewYet(currentScene);
+      view = MapView::create();
       break;
     case SCENE_MASK:
       MivoSDKManager::showBanner();

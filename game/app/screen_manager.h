@@ -1,10 +1,9 @@
 #pragma once
 
-#include "game/state/process_singletons.h"
-
 #include <cstdint>
 
 #include "game/app/current_scene.h"
+#include "game/state/process_singletons.h"
 
 namespace engine {
 class Node;

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
+#include "engine/services/http_client.h"
+#include "game/promotion/promotion_server_address.h"
 #include "game/state/process_singletons.h"
 
 namespace {
@@ -43,6 +45,24 @@ YinSiZhengCeManager* YinSiZhengCeManager::getInstance() {
     });
   }
   return instance;
+}
+
+void YinSiZhengCeManager::addYinSiHttp() {
+  if (requestInFlight_) return;
+  requestInFlight_ = true;
+  // The completion finds the manager anew: it may arrive after a test harness has forgotten
+  // the instance that sent the request.
+  engine::HttpClient::instance().send(
+      {PromotionServerAddress::getBaseUrl() + kRequestPath, kRequestTag,
+       [](engine::HttpClient& client, const engine::HttpResponse& response) {
+         getInstance()->onResponseCallback(client, response);
+       }});
+}
+
+void YinSiZhengCeManager::onResponseCallback(engine::HttpClient&,
+                                             const engine::HttpResponse& response) {
+  std::string_view body(reinterpret_cast<const char*>(response.body.data()), response.body.size());
+  onResponse(response.succeeded, response.tag, body, response.errorText);
 }
 
 void YinSiZhengCeManager::onResponse(bool succeeded, std::string_view tag, std::string_view body,

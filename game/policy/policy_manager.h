@@ -4,6 +4,11 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class HttpClient;
+struct HttpResponse;
+}  // namespace engine
+
 // YinSiZhengCe = privacy policy. Fetches the policy text once per run from the promotion
 // server, reduces its HTML to plain lines and keeps it in memory.
 class YinSiZhengCeManager {
@@ -16,6 +21,10 @@ class YinSiZhengCeManager {
   virtual std::string getYinSiNeiRong() const { return YinSiNeiRong; }
   virtual void setYinSiNeiRong(const std::string& text) { YinSiNeiRong = text; }
 
+  // Sends the policy request to the promotion server unless one is in flight.
+  void addYinSiHttp();
+  // The completion of the policy request (main thread): hands the response to onResponse.
+  void onResponseCallback(engine::HttpClient& client, const engine::HttpResponse& response);
   // Handles a finished policy request: the transfer result, the request's tag and the body.
   void onResponse(bool succeeded, std::string_view tag, std::string_view body,
                   std::string_view errorText);

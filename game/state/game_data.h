@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/state/process_singletons.h"
-
 #include <string>
 #include <vector>
+
+#include "game/state/process_singletons.h"
 
 namespace engine {
 class RenderTexture;

@@ -7,7 +7,8 @@ file(READ ${manifest} manifest_text)
 string(JSON entry_count LENGTH "${manifest_text}" entries)
 set(preview_dir ${CMAKE_BINARY_DIR}/previews)
 file(MAKE_DIRECTORY ${preview_dir})
-set(missing_file_lines "cannot (find|load|read|open|decode)|not found")
+# The engine's lines for a file it could not find, read or decode.
+set(missing_file_lines "(layout|image|particle|text|audio): cannot|audio: sound file .* not found")
 
 function(encore_layout_preview_test name expect_missing)
   # ARGN: the arguments after --size
@@ -15,7 +16,8 @@ function(encore_layout_preview_test name expect_missing)
     string(MAKE_C_IDENTIFIER "${name}_${size}" shot)
     set(test encore.LayoutPreview.${name}@${size})
     add_test(NAME ${test}
-      COMMAND $<TARGET_FILE:encore> --headless --fixed-step --size ${size} ${ARGN}
+      COMMAND $<TARGET_FILE:encore> --headless --fixed-step --data-dir ${preview_dir}/data
+              --size ${size} ${ARGN}
               --screenshot-at 0.5 ${preview_dir}/${shot}.png --quit-after 0.6)
     set_tests_properties(${test} PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 60
       FAIL_REGULAR_EXPRESSION "${missing_file_lines}" WILL_FAIL ${expect_missing})

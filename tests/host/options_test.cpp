@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace host {
 namespace {
 
@@ -22,6 +24,36 @@ TEST(OptionsTest, ReadsEveryFlag) {
   EXPECT_EQ(options->screenshots[1].path, "b.png");
   EXPECT_EQ(options->quitAfter, 3.0);
   EXPECT_FALSE(options->help);
+}
+
+TEST(OptionsTest, ReadsTheDataFolderAndTheScript) {
+  std::string error;
+  auto options = parseOptions({"--data-dir", "/tmp/d", "--script", "s.txt"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->dataDir, "/tmp/d");
+  EXPECT_EQ(options->script, "s.txt");
+  EXPECT_FALSE(parseOptions({"--script"}, error));
+  EXPECT_FALSE(parseOptions({"--data-dir", ""}, error));
+}
+
+TEST(OptionsTest, ThePromotionServerMustBeAnHttpAddress) {
+  std::string error;
+  auto options = parseOptions({"--promo-url", "https://promo.example/"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->promoUrl, "https://promo.example/");
+  EXPECT_TRUE(parseOptions({}, error)->promoUrl.empty());
+  EXPECT_FALSE(parseOptions({"--promo-url", "file:///etc/passwd"}, error));
+  EXPECT_FALSE(parseOptions({"--promo-url", ""}, error));
+}
+
+TEST(OptionsTest, TheDefaultDataFolderIsInTheXdgDataHome) {
+  const char* saved = std::getenv("XDG_DATA_HOME");
+  const std::string restore = saved ? saved : "";
+  setenv("XDG_DATA_HOME", "/data/home", 1);
+  EXPECT_EQ(defaultDataDir(), "/data/home/encore");
+  setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored, as the XDG rules say
+  EXPECT_NE(defaultDataDir(), "relative/encore");
+  saved ? setenv("XDG_DATA_HOME", restore.c_str(), 1) : unsetenv("XDG_DATA_HOME");
 }
 
 TEST(OptionsTest, DefaultsArePortrait720x1280InAWindow) {

@@ -92,6 +92,17 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(const SdlRendererOptions& optio
   // SDL batches draw calls only when asked to once a driver is named.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  if (options.context) {
+    const GlContextBits& bits = *options.context;
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, bits.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, bits.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, bits.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, bits.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, bits.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, bits.stencil);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, bits.multisamples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, bits.multisamples);
+  }
   Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
                        (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   self->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -172,11 +183,10 @@ void SdlRenderer::endFrame() {
 }
 
 SDL_Texture* SdlRenderer::textureFor(Texture2D& texture) {
-  auto* resource = static_cast<Resource*>(texture.getResource());
-  if (resource && resource->owner_ != this) {
-    texture.setResource(nullptr);
-    resource = nullptr;
+  if (texture.getResource() && texture.getResource()->owner() != this) {
+    texture.setResource(nullptr);  // drawn by an earlier renderer: make a copy of our own
   }
+  auto* resource = static_cast<Resource*>(texture.getResource());
   if (!resource) {
     int access = texture.isRenderTarget() ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
     SDL_Texture* created = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, access,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,14 @@ struct SDL_Texture;
 
 namespace engine {
 
+// The OpenGL context a program asks for: bits per colour channel, depth and stencil buffer
+// bits, and multisample samples (0 = none).
+struct GlContextBits {
+  int red = 8, green = 8, blue = 8, alpha = 8;
+  int depth = 24, stencil = 8;
+  int multisamples = 0;
+};
+
 struct SdlRendererOptions {
   // No window on the display: SDL's "offscreen" video driver with Mesa's software OpenGL
   // (llvmpipe through EGL). Otherwise a window drawn by the GPU.
@@ -20,6 +29,8 @@ struct SdlRendererOptions {
   int pixelHeight = 1280;
   std::string title = "Encore";
   bool vsync = false;
+  // Requested before the window is created; unset leaves SDL's defaults.
+  std::optional<GlContextBits> context;
 };
 
 // The renderer on SDL2's OpenGL renderer. Never falls back to SDL's software renderer: when

@@ -87,7 +87,7 @@ std::optional<std::array<uint32_t, 2>> pngSize(const std::string& bytes) {
   return std::array<uint32_t, 2>{be32(16), be32(20)};
 }
 
-bool matchesStep(const engine::layout::NodeSpec& node, const std::string& step) {
+bool matchesStep(const engine::layout::NodeDescription& node, const std::string& step) {
   if (step.starts_with("#")) {
     return node.tag == std::stoi(step.substr(1));
   }
@@ -95,13 +95,13 @@ bool matchesStep(const engine::layout::NodeSpec& node, const std::string& step) 
 }
 
 // Finds a node below `node` (depth first) matching one path step: a name, or "#N" for tag N.
-const engine::layout::NodeSpec* findBelow(const engine::layout::NodeSpec& node,
-                                          const std::string& step) {
+const engine::layout::NodeDescription* findBelow(const engine::layout::NodeDescription& node,
+                                                 const std::string& step) {
   for (const auto& child : node.children) {
     if (matchesStep(child, step)) {
       return &child;
     }
-    if (const engine::layout::NodeSpec* deeper = findBelow(child, step)) {
+    if (const engine::layout::NodeDescription* deeper = findBelow(child, step)) {
       return deeper;
     }
   }
@@ -109,8 +109,8 @@ const engine::layout::NodeSpec* findBelow(const engine::layout::NodeSpec& node,
 }
 
 // "a/b": a node b anywhere below a node a anywhere below the root.
-bool hasNodePath(const engine::layout::NodeSpec& root, const std::string& path) {
-  const engine::layout::NodeSpec* at = &root;
+bool hasNodePath(const engine::layout::NodeDescription& root, const std::string& path) {
+  const engine::layout::NodeDescription* at = &root;
   std::istringstream steps(path);
   for (std::string step; std::getline(steps, step, '/');) {
     at = findBelow(*at, step);
@@ -121,7 +121,7 @@ bool hasNodePath(const engine::layout::NodeSpec& root, const std::string& path) 
   return true;
 }
 
-void collectFiles(const engine::layout::NodeSpec& node, std::vector<std::string>& files) {
+void collectFiles(const engine::layout::NodeDescription& node, std::vector<std::string>& files) {
   if (!node.file.empty()) {
     files.push_back(node.file);
   }

@@ -27,7 +27,7 @@ TEST(LayoutDocument, ReadsEveryNodeField) {
   EXPECT_EQ(doc.size, Size(680, 1024));
   EXPECT_EQ(doc.root.name, "root");
   ASSERT_EQ(doc.root.children.size(), 3u);
-  const NodeSpec& title = doc.root.children[0];
+  const NodeDescription& title = doc.root.children[0];
   EXPECT_EQ(title.type, NodeType::Sprite);
   EXPECT_EQ(title.file, "k/title.png");
   EXPECT_EQ(title.tag, 3);
@@ -41,7 +41,7 @@ TEST(LayoutDocument, ReadsEveryNodeField) {
   EXPECT_EQ(title.color, (Color3B{1, 2, 3}));
   EXPECT_EQ(title.z, -4);
   EXPECT_TRUE(title.flipX && title.flipY);
-  const NodeSpec& tip = doc.root.children[1];
+  const NodeDescription& tip = doc.root.children[1];
   EXPECT_EQ(tip.type, NodeType::Text);
   EXPECT_EQ(tip.text, "Hi");
   EXPECT_EQ(tip.fontSize, 28);
@@ -55,7 +55,7 @@ TEST(LayoutDocument, ReadsEveryNodeField) {
 TEST(LayoutDocument, AbsentFieldsTakeTheirDefaults) {
   Document doc = parseOk(R"({ "root": { "children": [ {} ] } })");
   EXPECT_EQ(doc.size, Size(0, 0));
-  const NodeSpec& n = doc.root.children.at(0);
+  const NodeDescription& n = doc.root.children.at(0);
   EXPECT_EQ(n.type, NodeType::Node);
   EXPECT_EQ(n.name, "");
   EXPECT_EQ(n.tag, -1);
@@ -81,7 +81,7 @@ TEST(LayoutDocument, TimelineTracksAreReadAndKeysSortedByFrame) {
     { "node": "a", "property": "file", "keys": [ { "frame": 6, "value": "b.png" } ] },
     { "node": "a", "property": "opacity", "keys": [] } ] } })");
   ASSERT_TRUE(doc.timeline.has_value());
-  const TimelineSpec& t = *doc.timeline;
+  const TimelineDescription& t = *doc.timeline;
   EXPECT_EQ(t.duration, 90);
   EXPECT_TRUE(t.loop);
   ASSERT_EQ(t.tracks.size(), 4u) << "a track without keys animates nothing and is dropped";

@@ -74,6 +74,28 @@ TEST_F(LabelTest, DrawsGlyphsInTheTextColourAtTheTopOfItsBox) {
   EXPECT_EQ(bottom, 0);
 }
 
+TEST_F(LabelTest, TextTallerThanAnyPictureIsStillMeasuredAndDrawn) {
+  // A long policy text: 400 lines are far taller than the largest texture.
+  std::string text;
+  for (int i = 0; i < 400; ++i) text += "line " + std::to_string(i) + "\n";
+  text += "LAST";
+  Label* label = Label::create("", "", 24);
+  label->setDimensions(180, 0);
+  LogCapture log;
+  label->setString(text);
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_GT(label->getContentSize().height, float(Image::kMaxSide));
+  label->setAnchorPoint(Vec2(0, 0));
+  label->setPosition(0, 0);  // the last lines (in the last strip) are on screen
+  label->setTextColor({0, 255, 0, 255});
+  scene->addChild(label);
+  Image frame = step();
+  int lit = 0;
+  for (int row = 0; row < kHeight; ++row)
+    for (int x = 0; x < kWidth; ++x) lit += frame.getPixel(x, row).g > 128;
+  EXPECT_GT(lit, 100);
+}
+
 TEST_F(LabelTest, UnreadableFontFallsBackToTheDefaultWithOneLogLine) {
   LogCapture log;
   Label* label = Label::create("fallback", "/no/such/font.ttf", 20);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/touch.h"
@@ -180,6 +181,19 @@ TEST_F(ScrollViewTest, AFlickGlidesAndSlowsDownWithinTheLimits) {
   ASSERT_TRUE(view->isScrolling());
   ASSERT_TRUE(press(Vec2(250, 340)));
   EXPECT_FALSE(view->isScrolling());
+}
+
+TEST_F(ScrollViewTest, AFlickPastAnEdgeWithBouncingSpringsBackToIt) {
+  view->setContentOffset(Vec2(0, -30));
+  ASSERT_TRUE(press(Vec2(250, 310)));
+  steps({1.0f / 60});
+  moveTo(Vec2(250, 330));  // 1200 points a second towards the bottom edge
+  release();
+  LogCapture log;
+  steps(60, 1.0f / 60);
+  EXPECT_EQ(offsetY(), 0);
+  EXPECT_FALSE(view->isScrolling());
+  EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(ScrollViewTest, HorizontalViewsScrollSideways) {

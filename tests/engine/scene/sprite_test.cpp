@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/base/log.h"
 #include "engine/support/render_fixture.h"
 
@@ -115,6 +117,33 @@ TEST_F(SpriteTest, ContentSizeFollowsTheTexture) {
   sprite->setTexture(Texture2D::createWithImage(solidImage(30, 4, kBlue)));
   EXPECT_EQ(sprite->getContentSize(), Size(30, 4));
   EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0.5f, 0.5f));
+}
+
+TEST_F(SpriteTest, UpdateWithImageNeverWritesASharedTexture) {
+  // Two sprites of one cached picture; painting one re-textures only that one, and in place.
+  auto path = testing::scratchPath("canvas.png");
+  ASSERT_TRUE(solidImage(8, 8, kRed).saveToPNG(path.string()));
+  Sprite* painted = Sprite::create(path.string());
+  Sprite* other = Sprite::create(path.string());
+  Texture2D* shared = painted->getTexture();
+  ASSERT_EQ(other->getTexture(), shared);
+
+  painted->updateWithImage(solidImage(8, 8, kBlue));
+  Texture2D* own = painted->getTexture();
+  EXPECT_NE(own, shared);
+  EXPECT_EQ(shared->getImage().getPixel(0, 0), kRed);
+  painted->updateWithImage(solidImage(8, 8, kBlack));
+  EXPECT_EQ(painted->getTexture(), own);  // the same texture, new pixels
+  EXPECT_EQ(own->getImage().getPixel(3, 3), kBlack);
+  painted->updateWithImage(Image());
+  EXPECT_EQ(painted->getTexture(), own);
+
+  // Back to the file: the cache still has the unpainted picture.
+  painted->setTexture(path.string());
+  EXPECT_EQ(painted->getTexture(), shared);
+  painted->updateWithImage(solidImage(8, 8, kBlue));
+  EXPECT_NE(painted->getTexture(), shared);
+  std::filesystem::remove(path);
 }
 
 TEST_F(SpriteTest, MissingPictureGivesAnEmptySpriteAndOneLogLine) {

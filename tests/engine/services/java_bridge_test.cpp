@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/services/java/jni/jni_java_bridge.h"
 #include "engine/services/java/registry/registry_java_bridge.h"
+#include "support/real_jvm.h"
 
 namespace engine {
 namespace {
@@ -140,40 +141,24 @@ JavaVM* testVM(std::string& problem) {
     problem = failure = "no libjvm.so could be loaded";
     return nullptr;
   }
-  using Create = jint (*)(JavaVM**, void**, void*);
-  auto create = reinterpret_cast<Create>(::dlsym(library, "JNI_CreateJavaVM"));
-  std::string classPath = std::string("-Djava.class.path=") + ENCORE_BRIDGE_PROBE_JAR;
-  JavaVMOption options[] = {{classPath.data(), nullptr},
-                            {const_cast<char*>("-Xcheck:jni"), nullptr},
-                            {const_cast<char*>("-Xmx64m"), nullptr},
-                            {const_cast<char*>("-Xrs"), nullptr}};
-  JavaVMInitArgs arguments{JNI_VERSION_1_6, 4, options, JNI_FALSE};
-  JNIEnv* env = nullptr;
-  if (!create || create(&vm, reinterpret_cast<void**>(&env), &arguments) != JNI_OK) {
-    vm = nullptr;
-    problem = failure = "JNI_CreateJavaVM failed";
-  }
+  vm = startTestJVM(reinterpret_cast<CreateJavaVM>(::dlsym(library, "JNI_CreateJavaVM")),
+                    ENCORE_BRIDGE_PROBE_JAR);
+  if (!vm) problem = failure = "JNI_CreateJavaVM failed";
   return vm;
 }
 
 class RealJvmBridge : public ::testing::Test {
  protected:
   void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    if (!asan || !std::strstr(asan, "handle_segv=0")) {
-      GTEST_SKIP() << "the JVM's own SIGSEGV handling needs ASAN_OPTIONS=handle_segv=0; "
-                      "this test runs in the separate RealJvmBridge.UnderSanitizers entry";
+    if (std::string why = realJvmSkipReason("RealJvmBridge.UnderSanitizers"); !why.empty()) {
+      GTEST_SKIP() << why;
     }
-#endif
     std::string problem;
     JavaVM* vm = testVM(problem);
     ASSERT_NE(vm, nullptr) << problem;
     bridge = std::make_unique<JniJavaBridge>(vm);
   }
-  bool noPendingException() {
-    return !bridge->environment()->ExceptionCheck();
-  }
+  bool noPendingException() { return !bridge->environment()->ExceptionCheck(); }
 
   static constexpr const char* kProbe = "org/encore/test/BridgeProbe";
   std::unique_ptr<JniJavaBridge> bridge;

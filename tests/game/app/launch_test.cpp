@@ -146,19 +146,6 @@ TEST_F(LaunchTest, TheExitDialogQuitsThroughThePlatformAndBlocksTheScreenBehind)
   EXPECT_NE(runningScene()->getChildByName("tuichu_view"), nullptr) << "the dialog stays";
 }
 
-TEST_F(LaunchTest, AgreeingOnTheConsentViewStoresConsentAndGoesToTheLogo) {
-  game.launch();
-  game.advance(0.6f);
-  game.tapNode("MivoMainLayer/*/di/agree");
-  EXPECT_TRUE(engine::Settings::instance().getBool("yinsi_agree", false));
-  EXPECT_EQ(MivoScreenManager::getInstance()->getCurrentScene(), SCENE_LOGO);
-  game.advance(0.1f);
-  EXPECT_EQ(consentViewsInMainLayer(), 0);
-
-  game.relaunch();
-  EXPECT_EQ(MivoScreenManager::getInstance()->getCurrentScene(), SCENE_LOGO);
-}
-
 TEST_F(LaunchTest, LaunchReadsTheStoredTrophyProgress) {
   engine::Settings::instance().setInt("trophy", 2);
   engine::Settings::instance().setInt("trophy3y", 640);

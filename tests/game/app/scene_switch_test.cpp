@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/base/ref.h"
 #include "engine/core/runtime.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/audio/recording/recording_audio.h"
@@ -67,11 +68,17 @@ class SceneSwitchTest : public GameTest {
   MivoEffectLayer& effects = *MivoEffectLayer::getInstance();
   MivoButtonLayer& buttons = *MivoButtonLayer::getInstance();
   std::vector<std::string> steps;
+  engine::RefPtr<engine::Node> dressedScreen, dressedBackground;
 
-  // Gives the current screen something of everything a switch tears down.
+  // Gives the current screen something of everything a switch tears down, in place of the
+  // screen the last switch built.
   void dressTheScreen() {
-    main.addUINode(engine::Node::create());
-    bg.addChild(engine::Node::create());
+    main.removeAllChildren();
+    bg.removeAllChildren();
+    dressedScreen = engine::Node::create();
+    dressedBackground = engine::Node::create();
+    main.addUINode(dressedScreen.get());
+    bg.addChild(dressedBackground.get());
     ui.addChild(engine::Node::create());
     effects.addChild(engine::Node::create());
     effects.addClickHead(main.getUINode(), 0);
@@ -128,8 +135,9 @@ TEST_F(SceneSwitchTest, WithoutTheLoadingViewEveryScreenIsTornDownAndBuiltAtOnce
     EXPECT_EQ(effects.getClickHead(), nullptr);
     EXPECT_EQ(effects.getMoveHead(), nullptr);
     EXPECT_EQ(effects.getIsScreenStar(), scene == SCENE_HOME || scene == SCENE_SHOW);
-    EXPECT_EQ(main.getChildrenCount(), 0u);
-    EXPECT_EQ(bg.getChildrenCount(), 0u);
+    EXPECT_EQ(dressedScreen->getParent(), nullptr);
+    EXPECT_EQ(dressedBackground->getParent(), nullptr);
+    EXPECT_LE(main.getChildrenCount(), 1u) << "at most the new screen's view";
     EXPECT_EQ(ui.getChildrenCount(), popups) << "popups stay without the loading view";
     EXPECT_EQ(buttons.isVisible(), buttonsShownOn(scene));
     ui.removeAllChildren();
@@ -141,6 +149,7 @@ TEST_F(SceneSwitchTest, WithTheLoadingViewEveryScreenIsBuiltAfterOnePointOneSeco
     SCOPED_TRACE(scene);
     dressTheScreen();
     steps.clear();
+    game.audio().clearCalls();
     buttons.setVisible(!buttonsShownOn(scene));
 
     screens.changeScene(scene, true);
@@ -151,6 +160,8 @@ TEST_F(SceneSwitchTest, WithTheLoadingViewEveryScreenIsBuiltAfterOnePointOneSeco
     ASSERT_NE(loadingView(), nullptr);
     EXPECT_EQ(effects.getChildrenCount(), 1u) << "only the loading view stays";
     EXPECT_EQ(effects.getIsScreenStar(), false);
+    EXPECT_EQ(game.audio().count("stopAllEffects"), 1);
+    EXPECT_TRUE(game.audio().playingEffects().empty());
 
     // The old screen and its popups stay visible under the loading view for 0.3 s.
     game.advance(0.3f - kFrame);

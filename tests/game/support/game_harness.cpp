@@ -1,8 +1,12 @@
 #include "game/support/game_harness.h"
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <vector>
 
 #include "engine/base/random.h"
 #include "engine/base/ref.h"
@@ -16,6 +20,7 @@
 #include "engine/services/audio.h"
 #include "engine/services/audio/recording/recording_audio.h"
 #include "engine/services/file_utils.h"
+#include "engine/services/http_client.h"
 #include "engine/services/java/registry/registry_java_bridge.h"
 #include "engine/services/settings.h"
 #include "game/app/app_delegate.h"
@@ -60,6 +65,12 @@ int RecordingShell::count(const std::string& method) const {
   return bridge_.count(method);
 }
 
+struct GameHarness::HttpCompletions {
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::vector<std::function<void()>> queue;  // guarded by mutex
+};
+
 GameHarness::GameHarness(const Options& options)
     : options_(options), settingsFolder_(makeTemporaryFolder()) {
   resetProcessState();
@@ -82,6 +93,8 @@ void GameHarness::resetProcessState() {
   engine::JavaBridge::setInstance(nullptr);
   engine::FileUtils::resetInstance();
   engine::Random::shared().seed(1);
+  // Completions of transfers still running are dropped when they arrive.
+  engine::HttpClient::instance().setPoster([](std::function<void()>) {});
 }
 
 void GameHarness::installServices() {
@@ -106,6 +119,26 @@ void GameHarness::installServices() {
   auto bridge = std::make_unique<engine::RegistryJavaBridge>();
   shell_ = std::make_unique<RecordingShell>(*bridge);
   engine::JavaBridge::setInstance(std::move(bridge));
+
+  http_ = std::make_shared<HttpCompletions>();
+  engine::HttpClient::instance().setPoster([http = http_](std::function<void()> completion) {
+    std::lock_guard lock(http->mutex);
+    http->queue.push_back(std::move(completion));
+    http->arrived.notify_all();
+  });
+}
+
+bool GameHarness::deliverHttpCompletions(size_t count) {
+  std::vector<std::function<void()>> ready;
+  bool complete;
+  {
+    std::unique_lock lock(http_->mutex);
+    complete = http_->arrived.wait_for(lock, std::chrono::seconds(10),
+                                       [&] { return http_->queue.size() >= count; });
+    ready.swap(http_->queue);
+  }
+  for (auto& completion : ready) completion();
+  return complete;
 }
 
 engine::Image GameHarness::captureFrame() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -87,6 +89,12 @@ class GameHarness {
   // Draws one more frame (1/60 s) and returns its pixels; needs the headless renderer.
   engine::Image captureFrame();
 
+  // The game's HTTP client hands its completions to the harness, never to the runtime, so no
+  // answer of a real transfer reaches a test that did not ask for one (nor a later test).
+  // Waits until `count` completions have arrived (true), at most 10 s of real time (false),
+  // then runs those that arrived, oldest first, on this thread.
+  bool deliverHttpCompletions(size_t count);
+
   const std::string& settingsFolder() const { return settingsFolder_; }
   engine::RecordingAudio& audio() const;
   RecordingShell& shell() { return *shell_; }
@@ -98,6 +106,8 @@ class GameHarness {
   std::string settingsFolder_;
   std::unique_ptr<RecordingShell> shell_;
   std::unique_ptr<engine::Renderer> renderer_;
+  struct HttpCompletions;
+  std::shared_ptr<HttpCompletions> http_;
 };
 
 // Base fixture of game tests: each test gets its own fresh GameHarness as `game`.

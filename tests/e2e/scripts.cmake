@@ -1,0 +1,30 @@
+# Whole-game runs of the desktop host driven by input scripts (docs/input-script.md).
+set(ENCORE_E2E_DATA ${CMAKE_CURRENT_BINARY_DIR}/e2e-data)
+set(ENCORE_E2E_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts)
+set(ENCORE_E2E_RUN $<TARGET_FILE:encore> --headless --fixed-step --data-dir ${ENCORE_E2E_DATA})
+
+# A fresh data folder, then two runs sharing it: consent given in the first is seen by the second.
+add_test(NAME e2e.fresh_data COMMAND ${CMAKE_COMMAND} -E rm -rf ${ENCORE_E2E_DATA})
+set_tests_properties(e2e.fresh_data PROPERTIES FIXTURES_SETUP e2e_fresh)
+add_test(NAME e2e.first_launch
+  COMMAND ${ENCORE_E2E_RUN} --script ${ENCORE_E2E_SCRIPTS}/first_launch.txt
+  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+set_tests_properties(e2e.first_launch PROPERTIES FIXTURES_REQUIRED e2e_fresh
+  FIXTURES_SETUP e2e_consent)
+add_test(NAME e2e.exit_dialog
+  COMMAND ${ENCORE_E2E_RUN} --script ${ENCORE_E2E_SCRIPTS}/exit_dialog.txt
+  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+set_tests_properties(e2e.exit_dialog PROPERTIES FIXTURES_REQUIRED e2e_consent)
+
+# A failing expectation makes the run fail and names the script line.
+add_test(NAME e2e.failing_expectation
+  COMMAND ${CMAKE_COMMAND} -DENCORE=$<TARGET_FILE:encore>
+    -DSCRIPT=${ENCORE_E2E_SCRIPTS}/failing_expectation.txt -DDATA=${ENCORE_E2E_DATA}-failing
+    -DEXPECTED=failing_expectation.txt:4:
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/expect_failure.cmake)
+
+# Leak checks stay with the unit tests: in whole-game runs LeakSanitizer's scan of dynamic
+# thread-local storage crashes inside Mesa's dlopen'ed driver (address and UB checks stay on).
+set_tests_properties(e2e.first_launch e2e.exit_dialog e2e.failing_expectation PROPERTIES
+  ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+  RESOURCE_LOCK e2e_host)

@@ -1,0 +1,216 @@
+#include "host/script_runner.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/base/log.h"
+#include "engine/core/runtime.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/input/event_listener.h"
+#include "engine/input/touch.h"
+#include "engine/scene/label.h"
+#include "engine/scene/scene.h"
+#include "engine/services/settings.h"
+#include "game/state/process_singletons.h"
+
+namespace {
+
+// A running scene with a 100 x 100 "panel/button" at (200, 300) that records its touches.
+class ScriptRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Runtime::instance().reset();
+    forgetProcessSingletons();
+    engine::Settings::instance().close();
+    scene = engine::Scene::create();
+    engine::Runtime::instance().runWithScene(scene);
+    engine::Node* panel = engine::Node::create();
+    panel->setName("panel");
+    scene->addChild(panel);
+    button = engine::Node::create();
+    button->setName("button");
+    button->setContentSize({100, 100});
+    button->setPosition(200, 300);
+    panel->addChild(button);
+
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
+      touches.push_back("began " + where(t));
+      return true;
+    };
+    listener->onTouchMoved = [this](engine::Touch* t, engine::Event*) {
+      touches.push_back("moved " + where(t));
+    };
+    listener->onTouchEnded = [this](engine::Touch* t, engine::Event*) {
+      touches.push_back("ended " + where(t));
+    };
+    engine::Runtime::instance().getEventDispatcher().addEventListenerWithFixedPriority(listener,
+                                                                                       -1);
+  }
+  void TearDown() override {
+    engine::Runtime::instance().reset();
+    engine::Settings::instance().close();
+  }
+
+  static std::string where(engine::Touch* t) {
+    return std::to_string(static_cast<int>(t->getLocation().x)) + "," +
+           std::to_string(static_cast<int>(t->getLocation().y));
+  }
+
+  std::unique_ptr<ScriptRunner> parse(const std::string& text, ScriptRunner::Hooks hooks = {}) {
+    std::string error;
+    auto runner = ScriptRunner::parse("s.txt", text, std::move(hooks), &error);
+    EXPECT_NE(runner, nullptr) << error;
+    return runner;
+  }
+
+  // Runs frames of 1/60 s (step, then the script) until the script ends; returns the frames.
+  int run(ScriptRunner& runner, int maxFrames = 1000) {
+    int frames = 0;
+    runner.update(0);
+    while (!runner.finished() && frames < maxFrames) {
+      engine::Runtime::instance().step(1.0f / 60);
+      runner.update(1.0f / 60);
+      ++frames;
+    }
+    return frames;
+  }
+
+  engine::Scene* scene = nullptr;
+  engine::Node* button = nullptr;
+  std::vector<std::string> touches;
+};
+
+TEST_F(ScriptRunnerTest, MistakesAreFoundBeforeTheRunAndNameTheLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"wait 1\njump 3\n", "s.txt:2: jump 3: unknown command \"jump\""},
+      {"# comment\n\nwait soon\n", "s.txt:3: wait soon: a wait takes seconds"},
+      {"tap\n", "s.txt:1: tap: wrong number of words"},
+      {"expect colour panel red\n", "s.txt:1: expect colour panel red: unknown expectation"},
+      {"expect visible panel maybe\n", "s.txt:1: expect visible panel maybe: visible takes"},
+      {"expect scene SCENE_NOWHERE\n", "s.txt:1: expect scene SCENE_NOWHERE: unknown scene"},
+      {"expect position panel 1;2\n", "s.txt:1: expect position panel 1;2: a position is X,Y"},
+  };
+  for (const auto& [text, message] : cases) {
+    std::string error;
+    EXPECT_EQ(ScriptRunner::parse("s.txt", text, {}, &error), nullptr) << text;
+    EXPECT_EQ(error.rfind(message, 0), 0u) << error;
+  }
+  std::string error;
+  EXPECT_EQ(ScriptRunner::load("/nonexistent/script.txt", {}, &error), nullptr);
+  EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, TapsByPathAndPointAndDragsFrameByFrame) {
+  auto runner = parse(
+      "tap panel/button   # the centre of the button\n"
+      "tap 10,20\n"
+      "drag 0,0 60,0 0.05\n"
+      "quit\n"
+      "tap 1,1\n");
+  run(*runner);
+  EXPECT_EQ(runner->exitCode(), 0);
+  const std::vector<std::string> expected = {
+      "began 250,350", "ended 250,350", "began 10,20", "ended 10,20", "began 0,0",
+      "moved 20,0",    "moved 40,0",    "moved 60,0",  "ended 60,0",
+  };
+  EXPECT_EQ(touches, expected);
+}
+
+TEST_F(ScriptRunnerTest, WaitsLetExactlyThatMuchGameTimePass) {
+  auto runner = parse("wait 0.5\nexpect exists panel\nwait 1\n");
+  EXPECT_EQ(run(*runner), 90);
+  EXPECT_NEAR(engine::Runtime::instance().getTotalTime(), 1.5, 1e-4);
+}
+
+TEST_F(ScriptRunnerTest, ExpectationsThatHoldLetTheScriptFinish) {
+  engine::Settings::instance().setBool("yinsi_agree", true);
+  engine::Settings::instance().setInt("trophy", 2);
+  button->setOpacity(128);
+  int calls = 0;
+  auto runner = parse(
+      "expect exists panel/button\n"
+      "expect missing panel/lever\n"
+      "expect children . panel 1\n"
+      "expect children panel lever 0\n"
+      "expect children . * 1\n"
+      "expect visible panel/button true\n"
+      "expect opacity panel/button 128\n"
+      "expect position panel/button 200.3,299.8\n"
+      "expect position panel/button 205,300 5\n"
+      "expect scene SCENE_NONE\n"
+      "expect scene 0\n"
+      "expect setting yinsi_agree true\n"
+      "expect setting has_pingfen false\n"
+      "expect setting trophy 2\n"
+      "expect call onExit\n"
+      "expect call showBanner 0\n",
+      {.platformCallCount = [&](const std::string& m) { return ++calls, m == "onExit" ? 1 : 0; }});
+  run(*runner);
+  EXPECT_EQ(runner->exitCode(), 0) << runner->failure();
+  EXPECT_EQ(calls, 2);
+}
+
+TEST_F(ScriptRunnerTest, AFailedExpectationOrAMissingNodeEndsTheRunNamingTheLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"wait 0.1\nexpect visible panel false\nquit\n",
+       "s.txt:2: expect visible panel false: the node is visible"},
+      {"expect opacity panel/button 0\n",
+       "s.txt:1: expect opacity panel/button 0: the opacity is 255"},
+      {"expect children panel button 2\n", "s.txt:1: expect children panel button 2: counted 1"},
+      {"expect position panel/button 0,0\n",
+       "s.txt:1: expect position panel/button 0,0: the position is 200,300"},
+      {"expect setting trophy 3\n", "s.txt:1: expect setting trophy 3: the stored value is \"0\""},
+      {"expect scene SCENE_LOGO\n", "s.txt:1: expect scene SCENE_LOGO: the current scene is 0"},
+      {"tap panel/lever\n", "s.txt:1: tap panel/lever: no node at path \"panel/lever\""},
+      {"expect exists panel/lever\n", "s.txt:1: expect exists panel/lever: no node at path"},
+      {"expect missing panel\n", "s.txt:1: expect missing panel: the node exists"},
+      {"expect call onExit\n", "s.txt:1: expect call onExit: this host keeps no log"},
+      {"screenshot out.png\n", "s.txt:1: screenshot out.png: no renderer"},
+  };
+  for (const auto& [text, message] : cases) {
+    engine::LogCapture log;
+    auto runner = parse(text);
+    run(*runner);
+    EXPECT_TRUE(runner->finished());
+    EXPECT_EQ(runner->exitCode(), 1) << text;
+    EXPECT_EQ(runner->failure().rfind(message, 0), 0u) << runner->failure();
+    EXPECT_EQ(log.count("script failed: " + runner->failure()), 1);
+  }
+}
+
+TEST_F(ScriptRunnerTest, TextExpectationsLookForAWordInALabel) {
+  engine::Label* title = engine::Label::create("Privacy policy, in full", "", 20);
+  title->setName("title");
+  scene->getChildByName("panel")->addChild(title);
+  auto holds = parse("expect text panel/title policy,\n");
+  run(*holds);
+  EXPECT_EQ(holds->exitCode(), 0) << holds->failure();
+
+  const std::pair<const char*, const char*> cases[] = {
+      {"expect text panel/title Contact\n",
+       "s.txt:1: expect text panel/title Contact: the text is \"Privacy policy, in full\""},
+      {"expect text panel/button x\n", "s.txt:1: expect text panel/button x: the node is no text"},
+  };
+  for (const auto& [text, message] : cases) {
+    engine::LogCapture log;
+    auto runner = parse(text);
+    run(*runner);
+    EXPECT_EQ(runner->failure(), message);
+  }
+}
+
+TEST_F(ScriptRunnerTest, BackAndTheApplicationStateGoThroughTheHost) {
+  std::vector<std::string> seen;
+  auto* keys = engine::EventListenerKeyboard::create();
+  keys->onKeyReleased = [&](engine::KeyCode key, engine::Event*) {
+    if (key == engine::KeyCode::BACK) seen.push_back("back");
+  };
+  engine::Runtime::instance().getEventDispatcher().addEventListenerWithFixedPriority(keys, 1);
+  auto runner = parse("back\nbackground\nforeground\n",
+                      {.background = [&] { seen.push_back("background"); },
+                       .foreground = [&] { seen.push_back("foreground"); }});
+  run(*runner);
+  EXPECT_EQ(seen, (std::vector<std::string>{"back", "background", "foreground"}));
+}
+
+}  // namespace
