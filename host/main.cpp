@@ -16,31 +16,13 @@
 #include "engine/services/settings.h"
 #include "game/app/app_delegate.h"
 #include "game/promotion/promotion_server_address.h"
+#include "host/desktop_shell.h"
 #include "host/desktop_window.h"
 #include "host/frame_loop.h"
 #include "host/layout_preview.h"
 #include "host/options.h"
 #include "host/promo_server.h"
 #include "host/script_runner.h"
-
-namespace {
-
-// The platform shell's part the game needs so far: ending the application. The registry keeps
-// a log of every call the game makes, which input scripts can check.
-void registerShell(engine::RegistryJavaBridge& bridge, bool& quitRequested) {
-  bridge.registerMethod(ENCORE_PLATFORM_HELPER_CLASS, "onExit", "()V", [&quitRequested](auto&) {
-    quitRequested = true;
-    return std::string();
-  });
-}
-
-int callsOf(const engine::RegistryJavaBridge& bridge, const std::string& method) {
-  int count = 0;
-  for (const auto& call : bridge.calls()) count += call.method == method;
-  return count;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   // ---- setup
@@ -68,8 +50,10 @@ int main(int argc, char** argv) {
   engine::Audio::setInstance(engine::Audio::createDesktop());
   bool quitRequested = false;
   auto bridgeOwner = std::make_unique<engine::RegistryJavaBridge>();
-  engine::RegistryJavaBridge& bridge = *bridgeOwner;
-  registerShell(bridge, quitRequested);
+  DesktopShell::Options shellOptions;
+  if (options->installedApps) shellOptions.installedApps = *options->installedApps;
+  shellOptions.quit = [&quitRequested] { quitRequested = true; };
+  DesktopShell shell(*bridgeOwner, std::move(shellOptions));
   engine::JavaBridge::setInstance(std::move(bridgeOwner));
 
   // The promotion server: the one named on the command line, else the fixture server, else the
@@ -87,9 +71,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<ScriptRunner> script;
   if (!options->script.empty()) {
     ScriptRunner::Hooks hooks;
-    hooks.platformCallCount = [&bridge](const std::string& method) {
-      return callsOf(bridge, method);
+    hooks.platformCallCount = [&shell](const std::string& method) {
+      return shell.callCount(method);
     };
+    hooks.platformLog = [&shell] { return shell.names(); };
     script = ScriptRunner::load(options->script, std::move(hooks), &error);
     if (!script) {
       std::fprintf(stderr, "encore: %s\n", error.c_str());

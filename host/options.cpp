@@ -121,6 +121,20 @@ const std::vector<Flag>& flags() {
          o.promoUrl = v[0];
          return o.promoUrl.starts_with("http://") || o.promoUrl.starts_with("https://");
        }},
+      {"--installed-apps",
+       {"LIST"},
+       "report the comma-separated package identifiers LIST as installed (may be empty)",
+       [](Options& o, auto v) {
+         std::vector<std::string> packages;
+         std::string rest = v[0];
+         for (size_t comma; (comma = rest.find(',')) != std::string::npos;) {
+           packages.push_back(rest.substr(0, comma));
+           rest.erase(0, comma + 1);
+         }
+         if (!rest.empty()) packages.push_back(rest);
+         o.installedApps = std::move(packages);
+         return true;
+       }},
       {"--show-layout",
        {"FILE"},
        "look at the layout FILE instead of the game (repeatable, later ones on top)",

@@ -37,6 +37,8 @@ struct Options {
   std::string script;
   // The promotion server's base address; empty = the fixture server the host starts itself.
   std::string promoUrl;
+  // The package identifiers the desktop shell reports as installed; unset = its default few.
+  std::optional<std::vector<std::string>> installedApps;
   // Layouts to look at instead of the game, later ones drawn over earlier ones.
   std::vector<ShownLayout> layouts;
 };

@@ -86,7 +86,7 @@ const std::map<std::string, Arity>& commandArity() {
   static const std::map<std::string, Arity> arity = {
       {"wait", {1, 1}},       {"tap", {1, 1}},        {"drag", {2, 3}},
       {"back", {0, 0}},       {"background", {0, 0}}, {"foreground", {0, 0}},
-      {"screenshot", {1, 1}}, {"expect", {2, 4}},     {"quit", {0, 0}},
+      {"screenshot", {1, 1}}, {"expect", {2, 65}},    {"quit", {0, 0}},
   };
   return arity;
 }
@@ -95,7 +95,7 @@ const std::map<std::string, Arity>& expectationArity() {
   static const std::map<std::string, Arity> arity = {
       {"exists", {1, 1}},  {"missing", {1, 1}},  {"children", {3, 3}}, {"visible", {2, 2}},
       {"opacity", {2, 2}}, {"position", {2, 3}}, {"scene", {1, 1}},    {"setting", {2, 2}},
-      {"call", {1, 2}},    {"text", {2, 2}},
+      {"call", {1, 2}},    {"text", {2, 2}},     {"calls", {1, 64}},
   };
   return arity;
 }
@@ -307,6 +307,23 @@ void ScriptRunner::expect(const Command& c) {
   if (kind == "setting") {
     const std::string actual = settingText(c.words[2], c.words[3]);
     if (actual != c.words[3]) fail(c, "the stored value is \"" + actual + "\"");
+    return;
+  }
+  if (kind == "calls") {
+    if (!hooks_.platformLog) {
+      fail(c, "this host keeps no log of platform calls");
+      return;
+    }
+    const std::vector<std::string> seen = hooks_.platformLog();
+    size_t at = 0;
+    for (size_t i = 2; i < c.words.size(); ++i, ++at) {
+      while (at < seen.size() && seen[at] != c.words[i]) ++at;
+      if (at < seen.size()) continue;
+      std::string log;
+      for (const std::string& name : seen) log += " " + name;
+      fail(c, "no " + c.words[i] + " after the names before it; the log:" + log);
+      return;
+    }
     return;
   }
   if (kind == "call") {

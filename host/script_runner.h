@@ -22,6 +22,8 @@ class ScriptRunner {
     // How many calls of a platform method the shell has seen; unset while no shell keeps a
     // call log (an expectation on calls then fails saying so).
     std::function<int(const std::string& method)> platformCallCount;
+    // The names of the shell's calls and callbacks so far, oldest first; unset without a log.
+    std::function<std::vector<std::string>()> platformLog;
   };
 
   // Reads and checks the whole script first; null with `error` set ("FILE:LINE: why").

@@ -29,6 +29,24 @@ constexpr float kTextBottomMargin = 50;
 constexpr float kPollInterval = 0.5f;
 // The spinner turns once every 9 s.
 constexpr float kSpinnerTurn = 9;
+// Lines of the policy the popup shows at most. Drawing a text costs time that grows faster than
+// its line count, so a hostile answer of nothing but line breaks would stall the game for
+// minutes; a real policy has a few hundred lines.
+constexpr size_t kMaxShownLines = 1500;
+
+// The first kMaxShownLines lines of text (one log line when some are left out).
+std::string shownLines(const std::string& text) {
+  size_t end = 0;
+  for (size_t lines = 0; lines < kMaxShownLines; ++lines) {
+    end = text.find('\n', end);
+    if (end == std::string::npos) return text;
+    ++end;
+  }
+  if (end >= text.size()) return text;
+  engine::log("policy popup: the policy has more than %zu lines; showing the first %zu",
+              kMaxShownLines, kMaxShownLines);
+  return text.substr(0, end);
+}
 
 engine::Node* loadContent() {
   return MivoReaderManager::getNodeFromStudio680_1024(kContentLayout, ALIGN_CENTER_TOP,
@@ -110,7 +128,7 @@ void YinSiZhengCeKuangView::addNeiRong() {
   float textHeight = 0;
   if (auto* info = dynamic_cast<engine::Label*>(content->getChildByName("info"))) {
     info->setDimensions(kTextWidth, 0);
-    info->setString(text);
+    info->setString(shownLines(text));
     textHeight = info->getContentSize().height;
     info->setDimensions(kTextWidth, textHeight + kTextBottomMargin);
   } else {

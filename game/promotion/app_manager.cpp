@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/services/http_client.h"
+#include "game/promotion/promotion_server_address.h"
 
 AppManager* AppManager::getInstance() {
   return processSingleton<AppManager>();
@@ -25,7 +26,7 @@ void AppManager::requestList(const std::string& tag, const std::string& pathAndQ
   if (std::find(listRequests.begin(), listRequests.end(), tag) != listRequests.end()) return;
   listRequests.push_back(tag);
   engine::HttpClient::instance().send(
-      {std::string(ENCORE_PROMOTION_BASE_URL) + pathAndQuery, tag,
+      {PromotionServerAddress::getBaseUrl() + pathAndQuery, tag,
        [](engine::HttpClient& client, const engine::HttpResponse& response) {
          // The manager lives for the process, so the completion may always reach it.
          AppManager::getInstance()->onResponseCallback(client, response);

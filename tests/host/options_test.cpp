@@ -46,6 +46,18 @@ TEST(OptionsTest, ThePromotionServerMustBeAnHttpAddress) {
   EXPECT_FALSE(parseOptions({"--promo-url", ""}, error));
 }
 
+TEST(OptionsTest, InstalledAppsAreACommaSeparatedListThatMayBeEmpty) {
+  std::string error;
+  EXPECT_FALSE(parseOptions({}, error)->installedApps);
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"com.a,com.b", {"com.a", "com.b"}}, {"com.a,", {"com.a"}}, {"", {}}};
+  for (const auto& [list, packages] : cases) {
+    auto options = parseOptions({"--installed-apps", list}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->installedApps, packages) << list;
+  }
+}
+
 TEST(OptionsTest, TheDefaultDataFolderIsInTheXdgDataHome) {
   const char* saved = std::getenv("XDG_DATA_HOME");
   const std::string restore = saved ? saved : "";

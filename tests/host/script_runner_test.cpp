@@ -150,6 +150,29 @@ TEST_F(ScriptRunnerTest, ExpectationsThatHoldLetTheScriptFinish) {
   EXPECT_EQ(calls, 2);
 }
 
+TEST_F(ScriptRunnerTest, CallsAreExpectedInOrderWithOthersAllowedBetween) {
+  const std::vector<std::string> log = {"getBannerHeight", "hideBanner", "showSplash",
+                                        "onSplashClose"};
+  const std::pair<const char*, const char*> cases[] = {
+      {"expect calls hideBanner onSplashClose\n", ""},
+      {"expect calls getBannerHeight hideBanner showSplash onSplashClose\n", ""},
+      {"expect calls hideBanner hideBanner\n",
+       "s.txt:1: expect calls hideBanner hideBanner: no hideBanner after the names before it"},
+      {"expect calls onSplashClose showSplash\n",
+       "s.txt:1: expect calls onSplashClose showSplash: no showSplash after"},
+  };
+  for (const auto& [text, message] : cases) {
+    auto runner = parse(text, {.platformLog = [&] { return log; }});
+    run(*runner);
+    EXPECT_EQ(runner->exitCode(), *message ? 1 : 0) << text;
+    EXPECT_EQ(runner->failure().rfind(message, 0), 0u) << runner->failure();
+  }
+  auto unlogged = parse("expect calls hideBanner\n");
+  run(*unlogged);
+  EXPECT_EQ(unlogged->failure(),
+            "s.txt:1: expect calls hideBanner: this host keeps no log of platform calls");
+}
+
 TEST_F(ScriptRunnerTest, AFailedExpectationOrAMissingNodeEndsTheRunNamingTheLine) {
   const std::pair<const char*, const char*> cases[] = {
       {"wait 0.1\nexpect visible panel false\nquit\n",

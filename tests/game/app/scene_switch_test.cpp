@@ -16,6 +16,7 @@
 #include "game/app/main_layer.h"
 #include "game/app/screen_manager.h"
 #include "game/app/ui_layer.h"
+#include "game/platform/sdk_manager.h"
 #include "game/state/game_data.h"
 #include "game/steps/makeup/makeup_view.h"
 #include "game/support/game_harness.h"
@@ -94,12 +95,10 @@ class SceneSwitchTest : public GameTest {
     return nullptr;
   }
 
-  // What the platform does when its native advert closes.
+  // The shell reports that its native advert has closed.
   void nativeAdvertCloses() {
-    engine::Node* waiting = effects.getChildByName("native_loading");
-    ASSERT_NE(waiting, nullptr);
-    waiting->resume();
-    waiting->setName("_loading");
+    ASSERT_NE(effects.getChildByName("native_loading"), nullptr);
+    MivoSDKManager::onNativeClose();
   }
 
   // The button layer shows on every screen but the logo and home: the sign that the scene's

@@ -195,6 +195,15 @@ TEST(PolicyPopupTest, OpenedWithTheTextItShowsItAtOnceSizedToTheTextBelowTheNotc
   EXPECT_GT(textTop.y, scroll->getViewSize().height - 200);
 }
 
+TEST(PolicyPopupTest, AHostileTextOfEndlessLineBreaksIsCutToTheFirstLines) {
+  GameHarness game;
+  buildRootScene();
+  engine::LogCapture log;
+  policy()->setYinSiNeiRong(std::string(50000, '\n'));
+  EXPECT_EQ(textOf(openPopup())->getString(), std::string(1500, '\n'));
+  EXPECT_EQ(log.count("policy popup: the policy has more than 1500 lines"), 1);
+}
+
 TEST(PolicyPopupTest, OnAStepScreenThePopupHidesTheBannerAndShowsItAgainWhenClosed) {
   GameHarness game;
   engine::Settings::instance().setBool("yinsi_agree", true);

@@ -1,0 +1,201 @@
+#include "host/desktop_shell.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/base/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scheduler.h"
+#include "engine/render/image.h"
+#include "engine/scene/label.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+#include "engine/services/java/registry/registry_java_bridge.h"
+#include "game/platform/sdk_manager.h"
+
+namespace {
+
+constexpr const char* kHelperClass = ENCORE_PLATFORM_HELPER_CLASS;
+constexpr const char* kNoArgument = "()V";
+constexpr const char* kTextArgument = "(Ljava/lang/String;)V";
+constexpr const char* kTextAnswer = "()Ljava/lang/String;";
+
+// What the shell's adverts and services take, in seconds of game time.
+constexpr float kBannerLoad = 0.5f;
+constexpr float kSplashShown = 1.5f;
+constexpr float kNativeShown = 1.0f;
+constexpr float kServicesStart = 0.2f;
+
+constexpr const char* kBannerHeight = "100";
+constexpr const char* kStripName = "shell_banner";
+// Above everything the game puts into its root scene.
+constexpr int kStripZ = 1 << 20;
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : ",") + part;
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> DesktopShell::defaultInstalledApps() {
+  return {ENCORE_PACKAGE_ID, "com.encore.promo.starsalon", "com.encore.promo.cakemaker",
+          "com.encore.promo.rockband"};
+}
+
+std::string DesktopShell::defaultPicturesFolder() {
+  std::filesystem::path pictures;
+  if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) {
+    pictures = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    pictures = std::filesystem::path(home) / "Pictures";
+  } else {
+    pictures = "Pictures";
+  }
+  return (pictures / "Encore").string();
+}
+
+DesktopShell::DesktopShell(engine::RegistryJavaBridge& bridge, Options options)
+    : options_(std::move(options)) {
+  if (options_.picturesFolder.empty()) options_.picturesFolder = defaultPicturesFolder();
+  registerMethods(bridge);
+}
+
+DesktopShell::~DesktopShell() {
+  engine::Runtime::instance().getScheduler().unscheduleAllForTarget(this);
+}
+
+int DesktopShell::callCount(const std::string& method) const {
+  int n = 0;
+  for (const Entry& entry : log_) n += !entry.callback && entry.name == method;
+  return n;
+}
+
+std::vector<std::string> DesktopShell::names() const {
+  std::vector<std::string> result;
+  for (const Entry& entry : log_) result.push_back(entry.name);
+  return result;
+}
+
+void DesktopShell::record(bool callback, const std::string& name, const std::string& argument,
+                          const std::string& answer) {
+  log_.push_back({callback, name, argument});
+  std::string line = std::string("shell: ") + (callback ? "callback " : "call ") + name;
+  if (!argument.empty()) line += " " + argument;
+  if (!answer.empty()) line += " -> " + answer;
+  engine::log("%s", line.c_str());
+}
+
+void DesktopShell::after(float seconds, const std::string& key, std::function<void()> callback) {
+  engine::Runtime::instance().getScheduler().schedule(
+      [callback = std::move(callback)](float) { callback(); }, this, 0, 0, seconds, false, key);
+}
+
+void DesktopShell::registerMethods(engine::RegistryJavaBridge& bridge) {
+  auto plain = [&](const char* method, std::function<void()> behaviour = {}) {
+    bridge.registerMethod(kHelperClass, method, kNoArgument,
+                          [this, method, behaviour](const auto&) {
+                            record(false, method);
+                            if (behaviour) behaviour();
+                            return std::string();
+                          });
+  };
+
+  plain("showBanner", [this] {
+    bannerWanted_ = true;
+    after(kBannerLoad, "banner", [this] {
+      record(true, "onBannerSuccess");
+      showStrip(true);
+      MivoSDKManager::onBannerSuccess();
+    });
+  });
+  plain("hideBanner", [this] {
+    bannerWanted_ = false;
+    engine::Runtime::instance().getScheduler().unschedule("banner", this);
+    showStrip(false);
+  });
+  plain("showInterstitial");
+  plain("showSplash", [this] {
+    after(kSplashShown, "splash", [this] {
+      record(true, "onSplashClose");
+      MivoSDKManager::onSplashClose();
+    });
+  });
+  plain("showNativeMap", [this] {
+    after(kNativeShown, "native", [this] {
+      record(true, "onNativeClose");
+      MivoSDKManager::onNativeClose();
+    });
+  });
+  plain("onAllInit", [this] {
+    after(kServicesStart, "services", [this] {
+      const std::string installed = joined(options_.installedApps);
+      record(true, "setAppList", installed);
+      MivoSDKManager::setAppList(installed);
+    });
+  });
+  plain("showAuthority");
+  plain("onCommon");
+  plain("onExit", [this] {
+    if (options_.quit) options_.quit();
+  });
+  plain("savePrintScreen",
+        [this] { engine::log("shell: the picture %s goes to the gallery", lastPicture_.c_str()); });
+
+  for (const char* method : {"onApp", "onDownApp"}) {
+    bridge.registerMethod(kHelperClass, method, kTextArgument, [this, method](const auto& args) {
+      record(false, method, args.empty() ? std::string() : args[0]);
+      return std::string();
+    });
+  }
+  bridge.registerMethod(kHelperClass, "getBannerHeight", kTextAnswer, [this](const auto&) {
+    record(false, "getBannerHeight", {}, kBannerHeight);
+    return std::string(kBannerHeight);
+  });
+  bridge.registerMethod(kHelperClass, "getSDPictures", kTextAnswer, [this](const auto&) {
+    lastPicture_ = newPicturePath();
+    record(false, "getSDPictures", {}, lastPicture_);
+    return lastPicture_;
+  });
+}
+
+std::string DesktopShell::newPicturePath() {
+  const std::filesystem::path folder(options_.picturesFolder);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) engine::log("shell: cannot create %s: %s", folder.c_str(), error.message().c_str());
+  std::filesystem::path path;
+  do {
+    path = folder / ("encore-" + std::to_string(++pictureNumber_) + ".png");
+  } while (std::filesystem::exists(path, error));
+  return path.string();
+}
+
+void DesktopShell::showStrip(bool shown) {
+  engine::Scene* scene = engine::Runtime::instance().getRunningScene();
+  if (!scene) return;
+  engine::Node* strip = scene->getChildByName(kStripName);
+  if (!shown) {
+    if (strip) strip->removeFromParent();
+    return;
+  }
+  if (strip) return;
+  const engine::Size win = engine::Runtime::instance().getWinSize();
+  const float height = std::stof(kBannerHeight);
+  strip = engine::Node::create();
+  scene->addChild(strip, kStripZ, kStripName);
+  engine::Image pixel(1, 1);
+  pixel.setPixel(0, 0, {250, 214, 92, 255});
+  if (engine::Sprite* ground = engine::Sprite::createWithImage(pixel)) {
+    ground->setAnchorPoint({0, 0});
+    ground->setScale(win.width, height);
+    strip->addChild(ground);
+  }
+  if (engine::Label* text = engine::Label::create("Advert", "", height * 0.4f)) {
+    text->setTextColor({90, 60, 20, 255});
+    text->setPosition(win.width / 2, height / 2);
+    strip->addChild(text);
+  }
+}
