@@ -19,6 +19,7 @@
 #include "host/desktop_shell.h"
 #include "host/desktop_window.h"
 #include "host/frame_loop.h"
+#include "host/layout_preview.h"
 #include "host/options.h"
 #include "host/promo_server.h"
 #include "host/script_runner.h"
@@ -93,12 +94,30 @@ int main(int argc, char** argv) {
               options->headless ? "headless" : "window", options->width, options->height,
               renderer->getDescription().c_str(), dataDir.c_str());
 
-  AppDelegate* app = AppDelegate::createForProcess();
-  if (!app->applicationDidFinishLaunching()) return 1;
+  // --show-layout looks at layouts instead of launching the game.
+  AppDelegate* app = nullptr;
+  if (!options->layouts.empty()) {
+    runtime.runWithScene(host::createLayoutPreviewScene(options->layouts));
+  } else {
+    app = AppDelegate::createForProcess();
+    if (!app->applicationDidFinishLaunching()) return 1;
+  }
 
   host::DesktopEvents events(renderer->getWindow(), winSize);
-  events.onBackground = [app] { app->applicationDidEnterBackground(); };
-  events.onForeground = [app] { app->applicationWillEnterForeground(); };
+  events.onBackground = [app, &runtime] {
+    if (app) {
+      app->applicationDidEnterBackground();
+    } else {
+      runtime.stopAnimation();
+    }
+  };
+  events.onForeground = [app, &runtime] {
+    if (app) {
+      app->applicationWillEnterForeground();
+    } else {
+      runtime.startAnimation();
+    }
+  };
   host::FramePacer pacer(options->fixedStep);
   host::Screenshots screenshots(options->screenshots);
   if (script) script->update(0);

@@ -22,6 +22,41 @@ bool parseCount(const std::string& text, int low, int high, int& out) {
   return ec == std::errc() && ptr == end && out >= low && out <= high;
 }
 
+template <class T>
+struct Named {
+  const char* name;
+  T value;
+};
+
+const Named<ALIGNTYPE> kAligns[] = {
+    {"none", ALIGN_NONE},
+    {"center", ALIGN_CENTER},
+    {"left-bottom", ALIGN_LEFT_BOTTOM},
+    {"left-top", ALIGN_LEFT_TOP},
+    {"left-center", ALIGN_LEFT_CENTER},
+    {"center-top", ALIGN_CENTER_TOP},
+    {"right-bottom", ALIGN_RIGHT_BOTTOM},
+    {"right-top", ALIGN_RIGHT_TOP},
+    {"right-center", ALIGN_RIGHT_CENTER},
+    {"center-bottom", ALIGN_CENTER_BOTTOM},
+};
+const Named<SCALETYPE> kScales[] = {
+    {"none", SCALE_NONE}, {"big", SCALE_BIG},       {"small", SCALE_SMALL},
+    {"full", SCALE_FULL}, {"full-x", SCALE_FULL_X}, {"full-y", SCALE_FULL_Y},
+};
+
+// Sets `out` to the value called `text`; false when no value has that name.
+template <class T, size_t N>
+bool parseName(const std::string& text, const Named<T> (&names)[N], T& out) {
+  for (const Named<T>& named : names) {
+    if (text == named.name) {
+      out = named.value;
+      return true;
+    }
+  }
+  return false;
+}
+
 // One command-line flag: its name, the names of its values, what it does, and how it reads them.
 struct Flag {
   const char* name;
@@ -99,6 +134,28 @@ const std::vector<Flag>& flags() {
          if (!rest.empty()) packages.push_back(rest);
          o.installedApps = std::move(packages);
          return true;
+       }},
+      {"--show-layout",
+       {"FILE"},
+       "look at the layout FILE instead of the game (repeatable, later ones on top)",
+       [](Options& o, auto v) {
+         if (v[0].empty()) return false;
+         // A screen's background ("bg", or "bj" for beijing) covers the window.
+         bool background = v[0].ends_with("_bg.csb") || v[0].ends_with("_bj.csb");
+         o.layouts.push_back({v[0], ALIGN_CENTER, background ? SCALE_BIG : SCALE_SMALL});
+         return true;
+       }},
+      {"--align",
+       {"WHERE"},
+       "where the --show-layout before it sits: center (default), center-top, left-bottom, ...",
+       [](Options& o, auto v) {
+         return !o.layouts.empty() && parseName(v[0], kAligns, o.layouts.back().align);
+       }},
+      {"--scale",
+       {"RULE"},
+       "its scale rule: small, big (default for backgrounds), full, full-x, full-y, none",
+       [](Options& o, auto v) {
+         return !o.layouts.empty() && parseName(v[0], kScales, o.layouts.back().scale);
        }},
   };
   return table;

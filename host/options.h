@@ -4,11 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "game/app/reader_manager.h"
+
 namespace host {
 
 struct Screenshot {
   double at = 0;  // seconds of game time
   std::string path;
+};
+
+// A layout file shown alone (--show-layout), scaled and placed on the window for the 680 x 1024
+// design as the game places its screens.
+struct ShownLayout {
+  std::string file;
+  ALIGNTYPE align = ALIGN_CENTER;
+  SCALETYPE scale = SCALE_SMALL;  // SCALE_BIG for a screen background, "..._bg/_bj.csb"
 };
 
 // The command line of the desktop host.
@@ -29,6 +39,8 @@ struct Options {
   std::string promoUrl;
   // The package identifiers the desktop shell reports as installed; unset = its default few.
   std::optional<std::vector<std::string>> installedApps;
+  // Layouts to look at instead of the game, later ones drawn over earlier ones.
+  std::vector<ShownLayout> layouts;
 };
 
 // Where the settings store lives unless --data-dir says otherwise: "encore" in the XDG data

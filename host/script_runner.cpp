@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "engine/base/log.h"
 #include "engine/core/runtime.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr int kTouchId = 0;
 constexpr float kDefaultDragSeconds = 0.3f;
 constexpr float kDefaultTolerance = 0.5f;
+constexpr float kDefaultWaitForSeconds = 10;
 // Frame times are sums of 1/60; a wait ends when what is left is below this.
 constexpr float kTimeEpsilon = 1e-4f;
 
@@ -84,9 +86,9 @@ struct Arity {
 
 const std::map<std::string, Arity>& commandArity() {
   static const std::map<std::string, Arity> arity = {
-      {"wait", {1, 1}},       {"tap", {1, 1}},        {"drag", {2, 3}},
-      {"back", {0, 0}},       {"background", {0, 0}}, {"foreground", {0, 0}},
-      {"screenshot", {1, 1}}, {"expect", {2, 65}},    {"quit", {0, 0}},
+      {"wait", {1, 1}},    {"waitfor", {1, 2}},    {"tap", {1, 1}},        {"drag", {2, 3}},
+      {"back", {0, 0}},    {"background", {0, 0}}, {"foreground", {0, 0}}, {"screenshot", {1, 1}},
+      {"expect", {2, 65}}, {"quit", {0, 0}},
   };
   return arity;
 }
@@ -110,6 +112,7 @@ std::string checkCommand(const ScriptRunner::Command& c) {
   if (words[0] == "wait" && (!parseNumber(words[1]) || *parseNumber(words[1]) < 0)) {
     return "a wait takes seconds (a number of at least 0)";
   }
+  if (words[0] == "waitfor" && args == 2 && !parseNumber(words[2])) return "bad waitfor limit";
   if (words[0] == "drag" && args == 3 && !parseNumber(words[3])) return "bad drag duration";
   if (words[0] != "expect") return {};
 
@@ -184,6 +187,19 @@ void ScriptRunner::update(float dt) {
     Pending& p = *pending_;
     auto& input = engine::Runtime::instance().getEventDispatcher();
     p.remaining -= dt;
+    if (!p.untilPath.empty()) {
+      if (findNodeByPath(engine::Runtime::instance().getRunningScene(), p.untilPath)) {
+        pending_.reset();
+        runDueCommands();
+      } else if (p.remaining <= kTimeEpsilon) {
+        fail(commands_[next_ - 1], "no node appeared at the path in time");
+      } else {
+        // What is awaited may come from another thread (an HTTP answer): with --fixed-step
+        // the frames run as fast as they can, so leave that thread a moment of real time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      return;
+    }
     const bool done = p.remaining <= kTimeEpsilon;
     if (p.gesture && p.total > 0) {
       const float t = done ? 1.0f : 1.0f - p.remaining / p.total;
@@ -238,6 +254,12 @@ void ScriptRunner::start(const Command& c) {
   auto& input = engine::Runtime::instance().getEventDispatcher();
   if (verb == "wait") {
     pending_ = Pending{*parseNumber(c.words[1]), 0, false, {}, {}, nullptr};
+    return;
+  }
+  if (verb == "waitfor") {
+    if (findNodeByPath(engine::Runtime::instance().getRunningScene(), c.words[1])) return;
+    const float limit = c.words.size() > 2 ? *parseNumber(c.words[2]) : kDefaultWaitForSeconds;
+    pending_ = Pending{limit, 0, false, {}, {}, nullptr, c.words[1]};
     return;
   }
   if (verb == "tap") {

@@ -75,6 +75,8 @@ class ScriptRunner {
     engine::Vec2 from, to;  // gesture points
     // A screenshot: set by the capture once the frame has been written.
     std::shared_ptr<bool> written;
+    // A waitfor: the node path that ends the wait once it exists.
+    std::string untilPath;
   };
   std::optional<Pending> pending_;
 };

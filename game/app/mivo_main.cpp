@@ -36,11 +36,15 @@ void addBannerSprite(engine::Scene* scene, const char* name, const char* file, e
 
 }  // namespace
 
-void MivoMain::onRun() {
+void MivoMain::addSearchPaths() {
   engine::FileUtils& files = engine::FileUtils::instance();
   files.addSearchPath("common");
   files.addSearchPath("sound");
   files.addSearchPath("particle");
+}
+
+void MivoMain::onRun() {
+  addSearchPaths();
 
   engine::Scene* scene = engine::Scene::create();
   engine::Runtime::instance().runWithScene(scene);

@@ -7,6 +7,8 @@ class MivoMain {
  public:
   // Search paths, root scene and its five layers, saved state, banner placeholders.
   void onRun();
+  // Appends the folders every content name is also looked up in: "common", "sound", "particle".
+  static void addSearchPaths();
 
  private:
   MivoMain() = default;

@@ -78,6 +78,25 @@ TEST(OptionsTest, DefaultsArePortrait720x1280InAWindow) {
   EXPECT_FALSE(options->quitAfter);
 }
 
+TEST(OptionsTest, ShownLayoutsArePlacedLikeTheGamesScreensUnlessToldOtherwise) {
+  std::string error;
+  auto options =
+      parseOptions({"--show-layout", "kaichang_bg.csb", "--show-layout", "kaichang.csb", "--align",
+                    "center-bottom", "--show-layout", "ditu_bg.csb", "--scale", "full-x",
+                    "--show-layout", "yinsizhengcekuang/yinsizhengcekuang_shu_bj.csb"},
+                   error);
+  ASSERT_TRUE(options) << error;
+  ASSERT_EQ(options->layouts.size(), 4u);
+  EXPECT_EQ(options->layouts[0].file, "kaichang_bg.csb");
+  EXPECT_EQ(options->layouts[0].align, ALIGN_CENTER);
+  EXPECT_EQ(options->layouts[0].scale, SCALE_BIG);
+  EXPECT_EQ(options->layouts[1].align, ALIGN_CENTER_BOTTOM);
+  EXPECT_EQ(options->layouts[1].scale, SCALE_SMALL);
+  EXPECT_EQ(options->layouts[2].align, ALIGN_CENTER);
+  EXPECT_EQ(options->layouts[2].scale, SCALE_FULL_X);
+  EXPECT_EQ(options->layouts[3].scale, SCALE_BIG);
+}
+
 TEST(OptionsTest, MistakesAreRefusedWithAReason) {
   const std::vector<std::vector<std::string>> cases = {
       {"--bogus"},
@@ -91,6 +110,10 @@ TEST(OptionsTest, MistakesAreRefusedWithAReason) {
       {"--screenshot-at", "soon", "a.png"},
       {"--quit-after", "-2"},
       {"--quit-after", "nan"},
+      {"--show-layout", ""},
+      {"--align", "center"},  // no --show-layout before it
+      {"--show-layout", "a.csb", "--align", "middle"},
+      {"--show-layout", "a.csb", "--scale", "huge"},
   };
   for (const auto& arguments : cases) {
     std::string error;

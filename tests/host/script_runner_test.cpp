@@ -122,6 +122,28 @@ TEST_F(ScriptRunnerTest, WaitsLetExactlyThatMuchGameTimePass) {
   EXPECT_NEAR(engine::Runtime::instance().getTotalTime(), 1.5, 1e-4);
 }
 
+TEST_F(ScriptRunnerTest, WaitforEndsWhenTheNodeAppearsOrFailsAtItsLimit) {
+  // The node "late" is added after 0.25 s of game time.
+  scene->scheduleOnce(
+      [this](float) {
+        engine::Node* late = engine::Node::create();
+        late->setName("late");
+        scene->addChild(late);
+      },
+      0.25f, "add late");
+  auto found = parse("waitfor late 2\nexpect exists late\n");
+  const int frames = run(*found);
+  EXPECT_EQ(found->exitCode(), 0);
+  EXPECT_NEAR(frames, 15, 1);
+
+  auto missing = parse("waitfor panel/nothing 0.5\nquit\n");
+  run(*missing);
+  EXPECT_EQ(missing->exitCode(), 1);
+  EXPECT_NE(missing->failure().find("s.txt:1: waitfor panel/nothing 0.5: no node appeared"),
+            std::string::npos)
+      << missing->failure();
+}
+
 TEST_F(ScriptRunnerTest, ExpectationsThatHoldLetTheScriptFinish) {
   engine::Settings::instance().setBool("yinsi_agree", true);
   engine::Settings::instance().setInt("trophy", 2);
