@@ -156,14 +156,20 @@ TEST_F(SdkManagerTest, ASplashClosingLateOrOffTheLogoChangesNothing) {
 
 TEST_F(SdkManagerTest, TheInstalledListIsSplitAtCommasAndTheThreeListsAreRequestedInOrder) {
   launchOn(SCENE_LOGO);
+  MivoData::getInstance()->setAppList({"com.old"});
+  MivoSDKManager::setAppList("");
+  EXPECT_EQ(MivoData::getInstance()->getAppList(), std::vector<std::string>{});
+  EXPECT_EQ(AppManager::getInstance()->getListRequests(),
+            (std::vector<std::string>{"http_xin_app", "http_huobao_app", "http_tuichu_app"}))
+      << "an empty list still asks for the promotion lists";
+
   const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
-      {"", {}}, {"com.a,com.b,", {"com.a", "com.b"}}, {"com.a,,com.b", {"com.a", "", "com.b"}}};
+      {"com.a,com.b,", {"com.a", "com.b"}}, {"com.a,,com.b", {"com.a", "", "com.b"}}};
   for (const auto& [text, packages] : cases) {
     MivoSDKManager::setAppList(text);
     EXPECT_EQ(MivoData::getInstance()->getAppList(), packages) << '"' << text << '"';
   }
-  EXPECT_EQ(AppManager::getInstance()->getListRequests(),
-            (std::vector<std::string>{"http_xin_app", "http_huobao_app", "http_tuichu_app"}));
+  EXPECT_EQ(AppManager::getInstance()->getListRequests().size(), 3u) << "each list once a run";
 }
 
 TEST_F(SdkManagerTest, APromotedAppOpensAsADownloadOnlyWhenItAndOurOwnEntryAreRecommended) {
