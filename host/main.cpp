@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
       engine::Rect(0, 0, winSize.width, winSize.height - float(options->safeTop)));
 
   const std::string dataDir = options->dataDir.empty() ? host::defaultDataDir() : options->dataDir;
-  engine::FileUtils::instance().setContentRoot(ENCORE_CONTENT_DIR);
+  engine::FileUtils::instance().setContentRoot(host::defaultContentDir(ENCORE_CONTENT_DIR));
   engine::FileUtils::instance().setWritablePath(dataDir);
   engine::Settings::instance().open(dataDir);
   // Headless runs play into SDL's silent dummy device: no sound card needed, no ALSA noise.
