@@ -2,6 +2,7 @@
 // runs it through the runtime's frame step at 60 Hz (playing an input script when asked), and
 // closes everything again.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,11 @@ int main(int argc, char** argv) {
       engine::Rect(0, 0, winSize.width, winSize.height - float(options->safeTop)));
 
   const std::string dataDir = options->dataDir.empty() ? host::defaultDataDir() : options->dataDir;
-  engine::FileUtils::instance().setContentRoot(ENCORE_CONTENT_DIR);
+  engine::FileUtils::instance().setContentRoot(host::defaultContentDir(ENCORE_CONTENT_DIR));
   engine::FileUtils::instance().setWritablePath(dataDir);
   engine::Settings::instance().open(dataDir);
+  // Headless runs play into SDL's silent dummy device: no sound card needed, no ALSA noise.
+  if (options->headless) setenv("SDL_AUDIODRIVER", "dummy", /*overwrite=*/0);
   engine::Audio::setInstance(engine::Audio::createDesktop());
   bool quitRequested = false;
   auto bridgeOwner = std::make_unique<engine::RegistryJavaBridge>();

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <span>
 
@@ -192,6 +193,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
     return std::nullopt;
   }
   return options;
+}
+
+std::string defaultContentDir(const std::string& buildContentDir) {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const std::filesystem::path installed = exe.parent_path() / ".." / "share/encore/content";
+    if (std::filesystem::is_directory(installed, error)) return installed.lexically_normal();
+  }
+  return buildContentDir;
 }
 
 std::string defaultDataDir() {

@@ -45,6 +45,8 @@ struct Options {
 
 // Where the settings store lives unless --data-dir says otherwise: "encore" in the XDG data
 // home ($XDG_DATA_HOME, else ~/.local/share), or ".encore" in the working folder without a home.
+// The content tree: beside an installed binary ("../share/encore/content"), else the build's.
+std::string defaultContentDir(const std::string& buildContentDir);
 std::string defaultDataDir();
 
 // Parses the arguments after the program name. On a mistake returns nothing and sets `error`.

@@ -37,7 +37,13 @@ JavaBridge& JavaBridge::instance() {
 }
 
 void JavaBridge::setInstance(std::unique_ptr<JavaBridge> backend) {
-  current() = backend ? std::move(backend) : std::make_unique<RegistryJavaBridge>();
+  current() = std::move(backend);  // null: a fresh empty registry on the next use
+}
+
+bool JavaBridge::setInstanceIfUnchosen(std::unique_ptr<JavaBridge> backend) {
+  if (current() || !backend) return false;
+  current() = std::move(backend);
+  return true;
 }
 
 bool JavaBridge::callStaticVoidMethod(const std::string& className, const std::string& method,

@@ -19,6 +19,9 @@ class JavaBridge {
   static JavaBridge& instance();
   // Replaces the backend; null restores a fresh empty registry.
   static void setInstance(std::unique_ptr<JavaBridge> backend);
+  // Installs `backend` only when none has been chosen or used yet; true when it was installed.
+  // A library loaded into a JVM uses this to make JNI the default without overriding a host.
+  static bool setInstanceIfUnchosen(std::unique_ptr<JavaBridge> backend);
 
   virtual ~JavaBridge() = default;
 

@@ -94,6 +94,20 @@ TEST(JavaBridge, InstanceIsAnEmptyRegistryUntilTheHostChooses) {
   JavaBridge::setInstance(nullptr);
 }
 
+TEST(JavaBridge, AnUnchosenBackendCanBeInstalledOnceWithoutOverridingTheHost) {
+  JavaBridge::setInstance(nullptr);
+  auto first = std::make_unique<RegistryJavaBridge>();
+  JavaBridge* chosen = first.get();
+  EXPECT_TRUE(JavaBridge::setInstanceIfUnchosen(std::move(first)));
+  EXPECT_FALSE(JavaBridge::setInstanceIfUnchosen(std::make_unique<RegistryJavaBridge>()));
+  EXPECT_EQ(&JavaBridge::instance(), chosen);
+
+  JavaBridge::setInstance(nullptr);
+  JavaBridge::instance();  // used: the empty registry now stands
+  EXPECT_FALSE(JavaBridge::setInstanceIfUnchosen(std::make_unique<RegistryJavaBridge>()));
+  JavaBridge::setInstance(nullptr);
+}
+
 TEST(JavaStrings, Utf8AndUtf16ConvertBothWaysAndIllFormedInputBecomesReplacement) {
   const std::string text = std::string("Grüße 🎤 a\0b", 16);
   EXPECT_EQ(utf8FromUtf16(utf16FromUtf8(text)), text);

@@ -176,5 +176,7 @@ std::optional<std::string> JniJavaBridge::invoke(const std::string& className,
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
   engine::JniJavaBridge::setLoadedVM(vm);
+  // Inside a JVM (the application shell loaded us) calls go to Java unless a host chose otherwise.
+  engine::JavaBridge::setInstanceIfUnchosen(std::make_unique<engine::JniJavaBridge>(vm));
   return JNI_VERSION_1_6;
 }
