@@ -46,7 +46,8 @@ std::string makeTemporaryFolder() {
 
 }  // namespace
 
-RecordingShell::RecordingShell(engine::RegistryJavaBridge& bridge) : bridge_(bridge) {
+RecordingShell::RecordingShell(engine::RegistryJavaBridge& bridge, const std::string& pictureFolder)
+    : bridge_(bridge) {
   for (const char* method : kVoidMethods) {
     bridge_.registerMethod(kHelperClass, method, "()V", [](const auto&) { return std::string(); });
   }
@@ -56,9 +57,9 @@ RecordingShell::RecordingShell(engine::RegistryJavaBridge& bridge) : bridge_(bri
   }
   bridge_.registerMethod(kHelperClass, "getBannerHeight", "()Ljava/lang/String;",
                          [this](const auto&) { return bannerHeight_; });
-  bridge_.registerMethod(kHelperClass, "getSDPictures", "()Ljava/lang/String;", [](const auto&) {
-    return (std::filesystem::temp_directory_path() / "encore-screenshot.png").string();
-  });
+  const std::string picture = (std::filesystem::path(pictureFolder) / "screenshot.png").string();
+  bridge_.registerMethod(kHelperClass, "getSDPictures", "()Ljava/lang/String;",
+                         [picture](const auto&) { return picture; });
 }
 
 int RecordingShell::count(const std::string& method) const {
@@ -117,7 +118,7 @@ void GameHarness::installServices() {
   }
   engine::Audio::setInstance(std::make_unique<engine::RecordingAudio>());
   auto bridge = std::make_unique<engine::RegistryJavaBridge>();
-  shell_ = std::make_unique<RecordingShell>(*bridge);
+  shell_ = std::make_unique<RecordingShell>(*bridge, settingsFolder_);
   engine::JavaBridge::setInstance(std::move(bridge));
 
   http_ = std::make_shared<HttpCompletions>();

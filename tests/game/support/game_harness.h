@@ -19,10 +19,11 @@ class Scene;
 }  // namespace engine
 
 // The platform shell as the tests see it: every static method of the platform helper class
-// answered and remembered through the registry Java bridge.
+// answered and remembered through the registry Java bridge. Picture paths it answers lie in
+// `pictureFolder`, so tests running side by side never write the same file.
 class RecordingShell {
  public:
-  explicit RecordingShell(engine::RegistryJavaBridge& bridge);
+  RecordingShell(engine::RegistryJavaBridge& bridge, const std::string& pictureFolder);
 
   // How many times the game called `method` of the platform helper class.
   int count(const std::string& method) const;
