@@ -1,5 +1,7 @@
 #include "game/support/game_harness.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -46,8 +48,7 @@ std::string makeTemporaryFolder() {
 
 }  // namespace
 
-RecordingShell::RecordingShell(engine::RegistryJavaBridge& bridge, const std::string& pictureFolder)
-    : bridge_(bridge) {
+RecordingShell::RecordingShell(engine::RegistryJavaBridge& bridge) : bridge_(bridge) {
   for (const char* method : kVoidMethods) {
     bridge_.registerMethod(kHelperClass, method, "()V", [](const auto&) { return std::string(); });
   }
@@ -57,9 +58,12 @@ RecordingShell::RecordingShell(engine::RegistryJavaBridge& bridge, const std::st
   }
   bridge_.registerMethod(kHelperClass, "getBannerHeight", "()Ljava/lang/String;",
                          [this](const auto&) { return bannerHeight_; });
-  const std::string picture = (std::filesystem::path(pictureFolder) / "screenshot.png").string();
-  bridge_.registerMethod(kHelperClass, "getSDPictures", "()Ljava/lang/String;",
-                         [picture](const auto&) { return picture; });
+  bridge_.registerMethod(kHelperClass, "getSDPictures", "()Ljava/lang/String;", [](const auto&) {
+    // One picture path a process: test programs run side by side.
+    return (std::filesystem::temp_directory_path() /
+            ("encore-screenshot-" + std::to_string(getpid()) + ".png"))
+        .string();
+  });
 }
 
 int RecordingShell::count(const std::string& method) const {
@@ -118,7 +122,7 @@ void GameHarness::installServices() {
   }
   engine::Audio::setInstance(std::make_unique<engine::RecordingAudio>());
   auto bridge = std::make_unique<engine::RegistryJavaBridge>();
-  shell_ = std::make_unique<RecordingShell>(*bridge, settingsFolder_);
+  shell_ = std::make_unique<RecordingShell>(*bridge);
   engine::JavaBridge::setInstance(std::move(bridge));
 
   http_ = std::make_shared<HttpCompletions>();

@@ -19,11 +19,10 @@ class Scene;
 }  // namespace engine
 
 // The platform shell as the tests see it: every static method of the platform helper class
-// answered and remembered through the registry Java bridge. Picture paths it answers lie in
-// `pictureFolder`, so tests running side by side never write the same file.
+// answered and remembered through the registry Java bridge.
 class RecordingShell {
  public:
-  RecordingShell(engine::RegistryJavaBridge& bridge, const std::string& pictureFolder);
+  explicit RecordingShell(engine::RegistryJavaBridge& bridge);
 
   // How many times the game called `method` of the platform helper class.
   int count(const std::string& method) const;
