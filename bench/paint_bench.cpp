@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,15 +130,22 @@ const char* ruleName(DRAWTYPE rule) {
   return rule == DRAW_COPY ? "copy" : rule == DRAW_COVER ? "cover" : "clear";
 }
 
-// Keeps the mean real time of every run for the summary.
+// Keeps the mean real time of every run for the summary; with --benchmark_repetitions, the
+// mean over the repetitions.
 class Collector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+    for (const Run& run : runs) {
+      const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
+      if ((run.run_type == Run::RT_Iteration && !averaged.contains(run.run_name.str())) || mean) {
+        if (run.iterations > 0)
+          seconds[run.run_name.str()] = run.real_accumulated_time / double(run.iterations);
+      }
+      if (mean) averaged.insert(run.run_name.str());
+    }
     ConsoleReporter::ReportRuns(runs);
   }
+  std::set<std::string> averaged;
   std::map<std::string, double> seconds;
 };
 

@@ -120,7 +120,11 @@ void Node::removeFromParent() {
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
-  if (parent_) parent_->removeChild(this, cleanup);
+  if (!parent_) {
+    log("engine: removeFromParent of node '%s' that has no parent ignored", name_.c_str());
+    return;
+  }
+  parent_->removeChild(this, cleanup);
 }
 
 void Node::removeChild(Node* child, bool cleanup) {

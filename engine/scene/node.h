@@ -65,7 +65,8 @@ T* createAutoreleased() {
 // running and not paused. onEnter resumes the node, onExit pauses it.
 //
 // Bad input (a null child, a child that already has a parent, a node added to itself or to its
-// own subtree, removing a node that is not a child) logs one line and changes nothing.
+// own subtree, removing a node that is not a child or has no parent, so removing one twice)
+// logs one line and changes nothing.
 class Node : public Ref {
  public:
   static constexpr int kInvalidTag = -1;
@@ -78,7 +79,7 @@ class Node : public Ref {
   void addChild(Node* child, int localZOrder);
   void addChild(Node* child, int localZOrder, int tag);
   void addChild(Node* child, int localZOrder, const std::string& name);
-  // Detaches from the parent with cleanup; does nothing when the node has no parent.
+  // Detaches from the parent with cleanup; logs and does nothing when the node has no parent.
   void removeFromParent();
   void removeFromParentAndCleanup(bool cleanup);
   void removeChild(Node* child, bool cleanup = true);

@@ -153,7 +153,8 @@ void MivoEffectLayer::addClickHead(engine::Node* node, HEADPOSITION position) {
 
 void MivoEffectLayer::removeClickHead() {
   if (!clickHead) return;
-  clickHead->removeFromParent();
+  // A screen switch may have cleared the layer already.
+  if (clickHead->getParent()) clickHead->removeFromParent();
   clickHead = nullptr;
 }
 
@@ -188,7 +189,8 @@ void MivoEffectLayer::addMoveHead(engine::Node* node) {
 
 void MivoEffectLayer::removeMoveHead() {
   if (!moveHead) return;
-  moveHead->removeFromParent();
+  // A screen switch may have cleared the layer already.
+  if (moveHead->getParent()) moveHead->removeFromParent();
   moveHead = nullptr;
 }
 

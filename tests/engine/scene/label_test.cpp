@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/base/log.h"
 #include "engine/support/render_fixture.h"
 
@@ -72,6 +74,43 @@ TEST_F(LabelTest, DrawsGlyphsInTheTextColourAtTheTopOfItsBox) {
   }
   EXPECT_GT(top, 100);
   EXPECT_EQ(bottom, 0);
+}
+
+TEST_F(LabelTest, AlignmentPlacesEachLineInsideTheWrapWidth) {
+  // The box spans columns 10..189; a glyph's side bearing keeps its ink a few pixels inside.
+  struct Case {
+    const char* name;
+    TextAlignment alignment;
+    double (*measure)(int left, int right);  // the lit columns' edge or middle
+    double expected;
+  } cases[] = {
+      {"left", TextAlignment::Left, [](int left, int) { return double(left); }, 10},
+      {"right", TextAlignment::Right, [](int, int right) { return double(right); }, 189},
+      {"centred", TextAlignment::Center, [](int l, int r) { return (l + r) / 2.0; }, 99.5},
+  };
+  Label* label = Label::create("HH", "", 40);
+  label->setDimensions(180, 0);
+  label->setAnchorPoint(Vec2(0, 0));
+  label->setPosition(10, 20);
+  scene->addChild(label);
+  int width = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    label->setAlignment(c.alignment);
+    Image frame = step();
+    int left = kWidth, right = -1;
+    for (int row = 0; row < kHeight; ++row) {
+      for (int x = 0; x < kWidth; ++x) {
+        if (frame.getPixel(x, row).r < 128) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+    ASSERT_GE(right, left);
+    if (width == 0) width = right - left;
+    EXPECT_NEAR(right - left, width, 1);  // the same glyphs, only moved
+    EXPECT_NEAR(c.measure(left, right), c.expected, 6);
+  }
 }
 
 TEST_F(LabelTest, TextTallerThanAnyPictureIsStillMeasuredAndDrawn) {

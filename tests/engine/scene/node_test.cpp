@@ -188,11 +188,26 @@ TEST_F(NodeTest, BadTreeOperationsLogOnceAndChangeNothing) {
     EXPECT_EQ(parent->getChildrenCount(), 1u);
     EXPECT_EQ(other->getChildrenCount(), 0u);
   }
-  LogCapture capture;
-  child->removeFromParent();
-  child->removeFromParent();  // a node without a parent: nothing to do, nothing to say
-  EXPECT_TRUE(capture.lines().empty());
-  EXPECT_EQ(child->getParent(), nullptr);
+  // Removing twice, by either way in: the first removal is silent, the second one line.
+  struct Twice {
+    const char* what;
+    std::function<void(Node*)> remove;
+  } twice[] = {
+      {"removeFromParent", [](Node* n) { n->removeFromParent(); }},
+      {"removeChild", [&](Node* n) { parent->removeChild(n); }},
+  };
+  for (const auto& t : twice) {
+    SCOPED_TRACE(t.what);
+    Node* node = Node::create();
+    parent->addChild(node);
+    LogCapture capture;
+    t.remove(node);
+    EXPECT_TRUE(capture.lines().empty());
+    t.remove(node);
+    EXPECT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(node->getParent(), nullptr);
+    EXPECT_EQ(parent->getChildrenCount(), 1u);
+  }
 }
 
 class Recorder : public Node {

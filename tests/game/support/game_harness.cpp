@@ -1,5 +1,7 @@
 #include "game/support/game_harness.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -57,7 +59,10 @@ RecordingShell::RecordingShell(engine::RegistryJavaBridge& bridge) : bridge_(bri
   bridge_.registerMethod(kHelperClass, "getBannerHeight", "()Ljava/lang/String;",
                          [this](const auto&) { return bannerHeight_; });
   bridge_.registerMethod(kHelperClass, "getSDPictures", "()Ljava/lang/String;", [](const auto&) {
-    return (std::filesystem::temp_directory_path() / "encore-screenshot.png").string();
+    // One picture path a process: test programs run side by side.
+    return (std::filesystem::temp_directory_path() /
+            ("encore-screenshot-" + std::to_string(getpid()) + ".png"))
+        .string();
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/particle_system.h"
@@ -218,10 +219,12 @@ TEST_F(EffectLayerTest, HandsLostWithTheLayersChildrenAreForgottenSafely) {
   layer->addMoveHead(engine::Vec2{1, 1}, engine::Vec2{2, 2});
   layer->removeAllChildren();
   game.advance(0.1f);
+  engine::LogCapture capture;
   layer->removeClickHead();
   layer->removeMoveHead();
   EXPECT_EQ(layer->getClickHead(), nullptr);
   EXPECT_EQ(layer->getMoveHead(), nullptr);
+  EXPECT_TRUE(capture.lines().empty());  // hands already gone are no second removal
 }
 
 TEST_F(EffectLayerTest, PopGrowsAndShrinksBackThenCallsBack) {
