@@ -122,6 +122,28 @@ bool Image::initWithBytes(const uint8_t* bytes, size_t length) {
   return fail(what, "neither PNG nor JPEG");
 }
 
+bool Image::readSize(const uint8_t* bytes, size_t length, int& width, int& height) {
+  if (!bytes) return false;
+  if (hasPNGSignature(bytes, length)) {
+    // The IHDR chunk comes first: length, type, then width and height, big-endian.
+    if (length < 24 || std::memcmp(bytes + 12, "IHDR", 4) != 0) return false;
+    auto bigEndian = [](const uint8_t* b) {
+      return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+    };
+    uint32_t w = bigEndian(bytes + 16), h = bigEndian(bytes + 20);
+    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+  }
+  int w = 0, h = 0;
+  if (!hasJPEGSignature(bytes, length) || !readJPEGSize(bytes, length, w, h) || w <= 0 || h <= 0)
+    return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 bool Image::initWithRawData(const uint8_t* rgba, int width, int height) {
   if (!rgba || width <= 0 || height <= 0 || tooLarge(width, height)) {
     clear();

@@ -29,6 +29,10 @@ class Image : public Ref {
   bool initWithFile(const std::string& path);
   // Decodes PNG or JPEG bytes held in memory.
   bool initWithBytes(const uint8_t* bytes, size_t length);
+  // The picture size that PNG or JPEG bytes announce in their headers, read without decoding
+  // (so callers can refuse large pictures before any pixel memory is taken); false when the
+  // bytes are neither or the size cannot be read.
+  static bool readSize(const uint8_t* bytes, size_t length, int& width, int& height);
   // Copies width x height RGBA8 pixels, top row first.
   bool initWithRawData(const uint8_t* rgba, int width, int height);
 

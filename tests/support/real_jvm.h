@@ -6,12 +6,21 @@
 #include <cstring>
 #include <string>
 
+// GCC names an AddressSanitizer build with a macro of its own; clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define ENCORE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENCORE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 // Why a test that starts a real JVM must not run in this process; empty when it may. The JVM
 // handles SIGSEGV itself (null checks, safepoints), which AddressSanitizer's own handler would
 // take for a crash, so under the sanitizers such tests run only in the ctest entry `entry`,
 // which sets ASAN_OPTIONS=handle_segv=0.
 inline std::string realJvmSkipReason(const std::string& entry) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ENCORE_ADDRESS_SANITIZER)
   const char* asan = std::getenv("ASAN_OPTIONS");
   if (!asan || !std::strstr(asan, "handle_segv=0")) {
     return "the JVM's own SIGSEGV handling needs ASAN_OPTIONS=handle_segv=0; this test runs in "

@@ -184,5 +184,33 @@ TEST(ImageTest, EightThousandOneHundredNinetyTwoIsStillAccepted) {
   EXPECT_EQ(image.getWidth(), 8192);
 }
 
+TEST(ImageTest, ReadSizeTellsTheAnnouncedSizeWithoutDecoding) {
+  const std::vector<uint8_t> png = Image(5, 3).encodePNG();
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool readable;
+    int width, height;
+  } cases[] = {
+      {"PNG", png, true, 5, 3},
+      {"PNG header alone, claiming 8193 x 2", pngClaiming(8193, 2), true, 8193, 2},
+      {"JPEG", kRedBlueJPEG, true, 16, 8},
+      {"JPEG header claiming 16 x 60000", jpegClaiming(16, 60000), true, 16, 60000},
+      {"PNG cut inside its header", std::vector<uint8_t>(png.begin(), png.begin() + 20), false},
+      {"JPEG without a frame header", {0xff, 0xd8, 0xff, 0xd9}, false},
+      {"text", {'<', 'h', 't', 'm', 'l', '>'}, false},
+      {"no bytes", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int width = -1, height = -1;
+    EXPECT_EQ(Image::readSize(c.bytes.data(), c.bytes.size(), width, height), c.readable);
+    if (c.readable) {
+      EXPECT_EQ(width, c.width);
+      EXPECT_EQ(height, c.height);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/services/http_client.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <condition_variable>
 #include <deque>
@@ -9,7 +10,9 @@
 #include <thread>
 
 #include "engine/base/log.h"
+#include "engine/base/ref.h"
 #include "engine/core/runtime.h"
+#include "engine/render/image.h"
 #include "host/promo_server.h"
 
 namespace engine {
@@ -92,24 +95,52 @@ TEST_F(HttpClientTest, FetchesThePolicyAndTheThreeListsWithTheirTags) {
   EXPECT_EQ(policy.responseCode, 200);
   EXPECT_EQ(policy.tag, "http_yinsizhengce");
   EXPECT_EQ(policy.errorText, "");
-  EXPECT_NE(policy.bodyText().find("\"p_content\": \"<p>"), std::string::npos);
+  rapidjson::Document answer;
+  answer.Parse(policy.bodyText().c_str());
+  ASSERT_TRUE(answer.IsObject() && answer.HasMember("data") && answer["data"].IsObject());
+  const auto& data = answer["data"];
+  ASSERT_TRUE(data.HasMember("p_content") && data["p_content"].IsString());
+  std::string content = data["p_content"].GetString();
+  EXPECT_EQ(content.rfind("<p>", 0), 0u);
+  size_t paragraphs = 0;
+  for (size_t at = content.find("</p>"); at != std::string::npos; at = content.find("</p>", at + 1))
+    ++paragraphs;
+  EXPECT_GE(paragraphs, 3u);
+  EXPECT_NE(content.find("<br/>"), std::string::npos);
 
   struct Case {
     const char* type;
-    int apps;
+    size_t apps;
   } cases[] = {{"1", 6}, {"2", 12}, {"5", 20}};
   for (const auto& c : cases) {
     HttpResponse list = fetch(std::string("port/api/appList?type=") + c.type);
     ASSERT_TRUE(list.succeeded) << list.errorText;
-    std::string text = list.bodyText();
-    int apps = 0;
-    for (size_t at = text.find("\"app_id\""); at != std::string::npos;
-         at = text.find("\"app_id\"", at + 1)) {
-      ++apps;
+    rapidjson::Document body;
+    body.Parse(list.bodyText().c_str());
+    ASSERT_TRUE(body.IsObject() && body.HasMember("data") && body["data"].IsObject()) << c.type;
+    ASSERT_TRUE(body["data"].HasMember("apps") && body["data"]["apps"].IsArray()) << c.type;
+    const auto& apps = body["data"]["apps"];
+    EXPECT_EQ(apps.Size(), c.apps) << "type " << c.type;
+    for (const auto& app : apps.GetArray()) {
+      ASSERT_TRUE(app.IsObject());
+      for (const char* number : {"app_id", "is_recommend"}) {
+        EXPECT_TRUE(app.HasMember(number) && app[number].IsInt()) << c.type << " " << number;
+      }
+      for (const char* text : {"app_name", "app_link", "app_image", "ac_image1", "ac_image2"}) {
+        EXPECT_TRUE(app.HasMember(text) && app[text].IsString()) << c.type << " " << text;
+      }
+      if (!app.HasMember("app_image") || !app["app_image"].IsString()) continue;
+      std::string image = app["app_image"].GetString();
+      EXPECT_EQ(image.rfind(server.baseUrl() + "icons/", 0), 0u) << image;
     }
-    EXPECT_EQ(apps, c.apps) << "type " << c.type;
-    EXPECT_EQ(text.find("{base}"), std::string::npos);
-    EXPECT_NE(text.find("\"app_image\": \"" + server.baseUrl() + "icons/"), std::string::npos);
+    // The list's icons are served and decode as pictures.
+    if (apps.Size() == 0 || !apps[0].HasMember("app_image") || !apps[0]["app_image"].IsString())
+      continue;
+    HttpResponse icon = fetch(client, apps[0]["app_image"].GetString());
+    ASSERT_TRUE(icon.succeeded) << icon.errorText;
+    RefPtr<Image> picture = makeRef<Image>();
+    EXPECT_TRUE(picture->initWithBytes(icon.body.data(), icon.body.size()));
+    EXPECT_GT(picture->getWidth(), 0);
   }
   EXPECT_EQ(fetch("port/api/appList?type=3").responseCode, 404);
 }
@@ -141,6 +172,12 @@ TEST_F(HttpClientTest, ServerErrorsFailWithTheirCodeUntilTheFaultsAreUsedUp) {
     EXPECT_EQ(failed.errorText, "HTTP status 500");
   }
   EXPECT_TRUE(fetch("port/api/appList?type=2").succeeded);
+
+  // A negative count fails every matching request until the faults are cleared.
+  server.injectFault(PromoServer::Fault::Status500, -1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(fetch("icons/xin_01.png").responseCode, 500);
+  server.clearFaults();
+  EXPECT_TRUE(fetch("icons/xin_01.png").succeeded);
 }
 
 TEST_F(HttpClientTest, BrokenBodiesFailOrArriveAsSent) {
@@ -221,10 +258,17 @@ TEST_F(HttpClientTest, DestroyingTheClientCancelsPendingAndPostedCompletions) {
     queue.poster()(std::move(work));
   }
   {
-    // A request still waiting for the server when the client goes.
+    // A request in flight, its answer held back by the server, when the client goes; and one
+    // sent just before, which the worker may not have started yet.
     server.setDelay(30s);
     HttpClient waiting(queue.poster());
     waiting.send({server.baseUrl() + "port/api/appList?type=1", "pending", record});
+    auto giveUp = std::chrono::steady_clock::now() + 60s;
+    while (server.requests().size() < 2 && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::yield();
+    }
+    ASSERT_EQ(server.requests().size(), 2u);
+    waiting.send({server.baseUrl() + "port/api/appList?type=2", "queued", record});
   }
   auto work = queue.next();
   ASSERT_TRUE(work);

@@ -1,6 +1,6 @@
-# The services tests talk to the fixture promotion server on loopback and start a real JVM
-# that runs a small helper class compiled here.
-target_link_libraries(engine_tests PRIVATE encore_promo_server)
+# The services tests talk to the fixture promotion server on loopback (and read its JSON) and
+# start a real JVM that runs a small helper class compiled here.
+target_link_libraries(engine_tests PRIVATE encore_promo_server encore::rapidjson)
 
 include(UseJava)
 set(CMAKE_JAVA_COMPILE_FLAGS --release 11)
@@ -19,5 +19,7 @@ target_compile_definitions(engine_tests PRIVATE ENCORE_BRIDGE_PROBE_JAR="${bridg
 if(ENCORE_SANITIZE)
   add_test(NAME RealJvmBridge.UnderSanitizers COMMAND engine_tests --gtest_filter=RealJvmBridge.*)
   set_tests_properties(RealJvmBridge.UnderSanitizers PROPERTIES ENVIRONMENT
-    "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    # Passing by skipping, or by matching no test at all, would hide that nothing ran.
+    FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\]|Running 0 tests")
 endif()

@@ -1,0 +1,375 @@
+#include "game/promotion/app_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "engine/core/runtime.h"
+#include "engine/scene/scene.h"
+#include "game/platform/sdk_manager.h"
+#include "game/promotion/promotion_server_address.h"
+#include "game/state/game_data.h"
+#include "game/support/game_harness.h"
+#include "host/promo_server.h"
+
+namespace {
+
+AppManager* promotion() {
+  return AppManager::getInstance();
+}
+
+std::vector<std::string> namesOf(const std::vector<APP_TYPE>& list) {
+  std::vector<std::string> names;
+  for (const APP_TYPE& app : list) names.push_back(app.appName);
+  return names;
+}
+
+int requestsContaining(const PromoServer& server, const std::string& part) {
+  int n = 0;
+  for (const std::string& target : server.requests()) n += target.find(part) != std::string::npos;
+  return n;
+}
+
+std::vector<std::string> iconTargets(const PromoServer& server) {
+  std::vector<std::string> icons;
+  for (const std::string& target : server.requests()) {
+    if (target.rfind("/icons/", 0) == 0) icons.push_back(target);
+  }
+  return icons;
+}
+
+void expectSpreadBadges(size_t listSize) {
+  const auto& badges = promotion()->getBottomNew();
+  for (size_t i = 0; i < badges.size(); ++i) {
+    EXPECT_GE(badges[i], 0);
+    EXPECT_LT(badges[i], static_cast<int32_t>(listSize));
+    if (i > 0) {
+      EXPECT_GE(badges[i] - badges[i - 1], 2) << "sorted and at least 2 apart";
+    }
+  }
+}
+
+// An application object of a list answer; `extra` (",member,...") comes first, so its members
+// win over the defaults of the same name.
+std::string app(const std::string& name, const std::string& link, const std::string& extra = "") {
+  const std::string first = extra.empty() ? "" : extra.substr(1) + ",";
+  return "{" + first + R"("app_id":1,"app_name":")" + name + R"(","app_link":")" + link +
+         R"(","app_image":"http://127.0.0.1:1/)" + name +
+         R"(.png","ac_image1":"a","ac_image2":"b","is_recommend":0})";
+}
+
+std::string answer(const std::vector<std::string>& apps) {
+  std::string joined;
+  for (const std::string& a : apps) joined += (joined.empty() ? "" : ",") + a;
+  return R"({"code":200,"data":{"apps":[)" + joined + "]}}";
+}
+
+// The game against the fixture promotion server, with an empty scene running.
+class AppManagerServerTest : public GameTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.start());
+    PromotionServerAddress::setBaseUrl(server.baseUrl());
+    game.runEmptyScene();
+  }
+  PromoServer server;
+};
+
+TEST_F(AppManagerServerTest, ListsLoadWithoutInstalledAppsThenIconsArriveOneAtATimeExitListFirst) {
+  EXPECT_EQ(promotion()->getBottomNew(), (std::array<int32_t, 6>{1, 6, 10, 20, 30, 40}));
+  MivoSDKManager::setAppList(
+      "com.encore.promo.starsalon,com.encore.promo.pizzashop,com.encore.promo.nailstudio");
+  ASSERT_TRUE(game.deliverHttpCompletions(3));
+  EXPECT_EQ(promotion()->getListRequests(),
+            (std::vector<std::string>{"http_xin_app", "http_huobao_app", "http_tuichu_app"}));
+  std::vector<std::string> received = server.requests();
+  std::sort(received.begin(), received.end());
+  EXPECT_EQ(received,
+            (std::vector<std::string>{"/port/api/appList?type=1", "/port/api/appList?type=2",
+                                      "/port/api/appList?type=5"}));
+  EXPECT_TRUE(promotion()->getTuiChuLoaded() && promotion()->getXinLoaded() &&
+              promotion()->getHuoBaoLoaded());
+  EXPECT_EQ(namesOf(promotion()->getTuiChuList()),
+            (std::vector<std::string>{"Bubble Bakery", "Pony Parade", "Tiny Trains", "Ocean Pals",
+                                      "Candy Castle"}));
+  EXPECT_EQ(promotion()->getXinList().size(), 11u);
+  EXPECT_EQ(promotion()->getHuoBaoList().size(), 19u);
+  EXPECT_TRUE(promotion()->getSelfRecommend()) << "our own entry is in no list";
+  expectSpreadBadges(19);
+  EXPECT_GE(promotion()->getNewRowIndex(), 0);
+  EXPECT_LT(promotion()->getNewRowIndex(), 6);
+  ASSERT_NE(game.find("http_request_node"), nullptr);
+
+  // Icons: exit list first, each list from its end, the next only once the last has arrived.
+  std::vector<std::string> expected;
+  for (const auto* list :
+       {&promotion()->getTuiChuList(), &promotion()->getXinList(), &promotion()->getHuoBaoList()}) {
+    for (auto it = list->rbegin(); it != list->rend(); ++it) {
+      expected.push_back(it->appImage.substr(server.baseUrl().size() - 1));
+    }
+  }
+  for (size_t i = 0; i < expected.size(); ++i) {
+    game.advance(0.1f);
+    ASSERT_EQ(promotion()->getIconRequests().size(), i + 1) << "one icon outstanding at a time";
+    ASSERT_TRUE(game.deliverHttpCompletions(1));
+  }
+  game.advance(0.1f);
+  EXPECT_EQ(iconTargets(server), expected);
+  for (const auto* list :
+       {&promotion()->getTuiChuList(), &promotion()->getXinList(), &promotion()->getHuoBaoList()}) {
+    for (const APP_TYPE& entry : *list) {
+      ASSERT_TRUE(entry.iconImage) << entry.appName;
+      EXPECT_EQ(entry.iconImage->getWidth(), 96);
+    }
+  }
+  MivoSDKManager::setAppList("");
+  game.advance(0.5f);
+  EXPECT_EQ(server.requests().size(), 3 + expected.size()) << "nothing is fetched twice";
+}
+
+TEST(AppManagerFaultTest, AFailedListAnswerIsAskedForAgainAtOnceAndThenLoads) {
+  const PromoServer::Fault faults[] = {
+      PromoServer::Fault::Status500, PromoServer::Fault::GarbageBody,
+      PromoServer::Fault::OversizedBody, PromoServer::Fault::CloseMidBody};
+  for (PromoServer::Fault fault : faults) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    GameHarness game;
+    PromoServer server;
+    ASSERT_TRUE(server.start());
+    PromotionServerAddress::setBaseUrl(server.baseUrl());
+    game.runEmptyScene();
+    server.injectFault(fault, 1, "type=2");
+    engine::LogCapture log;
+    MivoSDKManager::setAppList("");
+    ASSERT_TRUE(game.deliverHttpCompletions(3));
+    EXPECT_FALSE(promotion()->getXinLoaded());
+    EXPECT_EQ(log.count("http fail:"), 1);
+    ASSERT_TRUE(game.deliverHttpCompletions(1)) << "asked for again at once";
+    EXPECT_TRUE(promotion()->getXinLoaded());
+    EXPECT_EQ(promotion()->getXinList().size(), 12u);
+    EXPECT_EQ(requestsContaining(server, "type=2"), 2);
+    EXPECT_NE(game.find("http_request_node"), nullptr);
+  }
+}
+
+TEST_F(AppManagerServerTest, AListFailingForeverIsRetriedWhileTheOthersLoadAndNoIconIsFetched) {
+  server.injectFault(PromoServer::Fault::Status500, -1, "type=1");
+  server.setDelay(std::chrono::milliseconds(20));
+  engine::LogCapture log;
+  MivoSDKManager::setAppList("");
+  MivoSDKManager::setAppList("com.a");
+  ASSERT_TRUE(game.deliverHttpCompletions(3));
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(game.deliverHttpCompletions(1));
+    game.advance(0.1f);
+  }
+  EXPECT_EQ(requestsContaining(server, "type=1"), 5);
+  EXPECT_EQ(requestsContaining(server, "type=2") + requestsContaining(server, "type=5"), 2)
+      << "a second installed list starts no new requests";
+  EXPECT_EQ(log.count("http fail:"), 5);
+  EXPECT_TRUE(promotion()->getXinLoaded() && promotion()->getHuoBaoLoaded());
+  EXPECT_FALSE(promotion()->getTuiChuLoaded());
+  EXPECT_EQ(game.find("http_request_node"), nullptr);
+  EXPECT_TRUE(iconTargets(server).empty());
+}
+
+TEST_F(AppManagerServerTest, AFailedIconIsAskedForAgainAndAnUnusableOneIsShownBlank) {
+  server.injectFault(PromoServer::Fault::Status500, 1, "/icons/");
+  server.injectFault(PromoServer::Fault::GarbageBody, 1, "/icons/");
+  MivoSDKManager::setAppList("");
+  ASSERT_TRUE(game.deliverHttpCompletions(3));
+  engine::LogCapture log;
+  for (int i = 0; i < 3; ++i) {
+    game.advance(0.05f);
+    ASSERT_TRUE(game.deliverHttpCompletions(1));
+  }
+  EXPECT_EQ(iconTargets(server),
+            (std::vector<std::string>{"/icons/tuichu_06.png", "/icons/tuichu_06.png",
+                                      "/icons/tuichu_05.png"}));
+  EXPECT_EQ(log.count("http fail:"), 1);
+  EXPECT_EQ(log.count("is no PNG or JPEG picture"), 1);
+  const auto& exitList = promotion()->getTuiChuList();
+  ASSERT_EQ(exitList.size(), 6u);
+  ASSERT_TRUE(exitList[5].iconImage);
+  EXPECT_EQ(exitList[5].iconImage->getWidth(), 1) << "blank, so the views never divide by 0";
+  ASSERT_TRUE(exitList[4].iconImage);
+  EXPECT_EQ(exitList[4].iconImage->getWidth(), 96);
+  EXPECT_FALSE(exitList[3].iconImage);
+}
+
+// List answers as a hostile server might send them, handed straight to the manager.
+class AppManagerAnswerTest : public GameTest {
+ protected:
+  void SetUp() override {
+    game.runEmptyScene();
+    MivoData::getInstance()->setAppList({"com.installed", ENCORE_PACKAGE_ID});
+  }
+};
+
+TEST_F(AppManagerAnswerTest, HostileAnswersGiveOneLogLineAndASoundList) {
+  std::vector<std::string> many;
+  for (int i = 0; i < 5000; ++i)
+    many.push_back(app("A" + std::to_string(i), "x?id=a" + std::to_string(i)));
+  const std::string own = std::string("market://details?id=") + ENCORE_PACKAGE_ID;
+  struct Case {
+    const char* name;
+    std::string body;
+    bool failed;  // counted as a failed request and asked for again
+    std::vector<std::string> listed;
+    bool loaded;
+    const char* logNeedle;  // a line that appears exactly once (or nothing to look for)
+    bool selfRecommend = true;
+  } cases[] = {
+      {"broken JSON", R"({"data":{"apps":[)", true, {}, false, "is no JSON object"},
+      {"an array at the top", "[1,2]", true, {}, false, "is no JSON object"},
+      {"deep nesting", std::string(200000, '['), true, {}, false, "is no JSON object"},
+      {"no data", "{}", false, {}, false, nullptr},
+      {"no apps", R"({"data":{}})", false, {}, false, nullptr},
+      {"apps of the wrong type", R"({"data":{"apps":{"x":1}}})", false, {}, false, "wrong type"},
+      {"data of the wrong type", R"({"data":[1]})", false, {}, false, "wrong type"},
+      {"entries without what they need",
+       answer({"1", "null", R"({"app_name":"NoLink","app_image":"i"})", app("", "x?id=e"),
+               R"({"app_name":5,"app_link":"x?id=n","app_image":"i"})", app("Good", "x?id=g")}),
+       false,
+       {"Good"},
+       true,
+       "5 entries skipped"},
+      {"members of the wrong type",
+       answer({app("Typed", "x?id=t", R"(,"app_id":"7","ac_image1":[],"is_recommend":"1")")}),
+       false,
+       {"Typed"},
+       true,
+       "wrong type or range"},
+      {"the same link twice",
+       answer({app("One", "x?id=d"), app("Two", "x?id=d")}),
+       false,
+       {"One"},
+       true,
+       nullptr},
+      {"installed apps, also by a link without \"=\"",
+       answer({app("Inst", "x?id=com.installed"), app("Whole", "com.installed"),
+               app("Left", "com.installed.not")}),
+       false,
+       {"Left"},
+       true,
+       nullptr},
+      {"our own entry",
+       answer({app("Us", own, R"(,"is_recommend":0)"), app("B", "x?id=b")}),
+       false,
+       {"B"},
+       true,
+       "selfRecommend = 0",
+       false},
+      {"a huge list", answer(many), false, {}, true, "only the first 64 are read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameHarness::resetProcessState();
+    game.runEmptyScene();
+    MivoData::getInstance()->setAppList({"com.installed", ENCORE_PACKAGE_ID});
+    promotion()->addXinAppHttp();
+    engine::LogCapture log;
+    promotion()->onResponse(true, "http_xin_app", c.body, "");
+    const auto& list = promotion()->getXinList();
+    if (std::string(c.name) == "a huge list") {
+      EXPECT_EQ(list.size(), 64u);
+      EXPECT_EQ(list.back().appName, "A63");
+    } else {
+      EXPECT_EQ(namesOf(list), c.listed);
+    }
+    EXPECT_EQ(promotion()->getXinLoaded(), c.loaded);
+    EXPECT_EQ(promotion()->getSelfRecommend(), c.selfRecommend);
+    EXPECT_EQ(log.count("http fail:"), c.failed ? 1 : 0);
+    EXPECT_EQ(promotion()->getListRequests(), std::vector<std::string>{"http_xin_app"})
+        << "a failed answer is asked for again at once";
+    if (c.logNeedle) {
+      EXPECT_EQ(log.count(c.logNeedle), 1);
+    }
+  }
+}
+
+TEST_F(AppManagerAnswerTest, WrongTypedNumbersCountAsZeroAndWideOnesStillRecommend) {
+  promotion()->onResponse(
+      true, "http_xin_app",
+      answer({app("Str", "x?id=s", R"(,"app_id":"7","is_recommend":"1")"),
+              app("Wide", "x?id=w", R"(,"app_id":1099511627776,"is_recommend":2)"),
+              R"({"app_name":"Bare","app_link":"x?id=bare","app_image":"i"})"}),
+      "");
+  const auto& list = promotion()->getXinList();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].appId, 0);
+  EXPECT_FALSE(list[0].isRecommend);
+  EXPECT_EQ(list[1].appId, 0);
+  EXPECT_TRUE(list[1].isRecommend);
+  EXPECT_EQ(list[2].appId, 0);
+  EXPECT_EQ(list[2].acImage1, "");
+  EXPECT_FALSE(list[2].isRecommend);
+}
+
+TEST_F(AppManagerAnswerTest, AListAlreadyLoadedIgnoresLaterAnswers) {
+  promotion()->onResponse(true, "http_tuichu_app", answer({app("First", "x?id=1")}), "");
+  promotion()->onResponse(true, "http_tuichu_app", answer({app("Later", "x?id=2")}), "");
+  EXPECT_EQ(namesOf(promotion()->getTuiChuList()), std::vector<std::string>{"First"});
+}
+
+TEST_F(AppManagerAnswerTest, IconsAreSharedByEqualNamesAndOversizedOnesAreRefusedBeforeDecoding) {
+  promotion()->onResponse(
+      true, "http_xin_app",
+      answer({app("Twin", "x?id=1"), app("Twin", "x?id=2"), app("Big", "x?id=3")}), "");
+  const std::vector<uint8_t> small = engine::Image(8, 4).encodePNG();
+  promotion()->onIconResponse(true, "xin_Twin", small.data(), small.size(), "");
+  const auto& list = promotion()->getXinList();
+  ASSERT_TRUE(list[0].iconImage);
+  EXPECT_EQ(list[0].iconImage, list[1].iconImage);
+  EXPECT_EQ(list[0].iconImage->getWidth(), 8);
+
+  const std::vector<uint8_t> big = engine::Image(AppManager::kMaxIconSide + 1, 2).encodePNG();
+  engine::LogCapture log;
+  promotion()->onIconResponse(true, "xin_Big", big.data(), big.size(), "");
+  ASSERT_TRUE(list[2].iconImage);
+  EXPECT_EQ(list[2].iconImage->getWidth(), 1);
+  EXPECT_EQ(log.count("is larger than 512 x 512"), 1);
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(AppManagerAnswerTest, BadgePositionsAreDrawnFromThePopularListAndSpreadFromFifteenOn) {
+  struct Case {
+    std::array<int32_t, 6> values;
+    int32_t crowded;
+  } cases[] = {
+      {{1, 6, 10, 20, 30, 40}, 666}, {{40, 30, 20, 10, 6, 1}, 666}, {{0, 1, 5, 9, 12, 20}, 1},
+      {{4, 4, 9, 12, 20, 30}, 0},    {{10, 2, 7, 8, 30, 40}, 2},    {{1, 3, 5, 7, 9, 10}, 5},
+  };
+  for (const Case& c : cases) {
+    promotion()->setBottomNew(c.values);
+    EXPECT_EQ(promotion()->getNotGoodIndex(), c.crowded);
+    EXPECT_TRUE(
+        std::is_sorted(promotion()->getBottomNew().begin(), promotion()->getBottomNew().end()));
+  }
+  for (int size : {0, 3, 14, 15, 40}) {
+    SCOPED_TRACE(size);
+    GameHarness::resetProcessState();
+    std::vector<std::string> apps;
+    for (int i = 0; i < size; ++i)
+      apps.push_back(app("P" + std::to_string(i), "x?id=p" + std::to_string(i)));
+    promotion()->onResponse(true, "http_huobao_app", answer(apps), "");
+    const auto& badges = promotion()->getBottomNew();
+    if (size >= 15) {
+      expectSpreadBadges(static_cast<size_t>(size));
+      continue;
+    }
+    EXPECT_GE(badges[0], 0);
+    EXPECT_LT(badges[0], 6);
+    for (size_t i = 1; i < badges.size(); ++i) {
+      EXPECT_GE(badges[i], 0);
+      if (size > 0) {
+        EXPECT_LT(badges[i], size);
+      }
+    }
+  }
+}
+
+}  // namespace
