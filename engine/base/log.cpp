@@ -38,7 +38,9 @@ LogCapture::LogCapture() {
   previous_ = setLogSink([this](std::string_view line) { lines_.emplace_back(line); });
 }
 
-LogCapture::~LogCapture() { setLogSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+  setLogSink(std::move(previous_));
+}
 
 int LogCapture::count(std::string_view needle) const {
   int n = 0;

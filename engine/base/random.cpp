@@ -23,7 +23,9 @@ uint32_t Random::next() {
   return (xorshifted >> rot) | (xorshifted << ((-rot) & 31u));
 }
 
-float Random::uniform() { return static_cast<float>(next() >> 8) * (1.0f / 16777216.0f); }
+float Random::uniform() {
+  return static_cast<float>(next() >> 8) * (1.0f / 16777216.0f);
+}
 
 int Random::rangeInt(int low, int high) {
   if (high <= low) return low;

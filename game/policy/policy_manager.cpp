@@ -7,6 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/services/http_client.h"
 #include "game/promotion/promotion_server_address.h"
+#include "game/state/game_data.h"
 #include "game/state/process_singletons.h"
 
 namespace {
@@ -36,15 +37,7 @@ std::string replaceSpans(std::string_view line, char opener, char closer,
 }  // namespace
 
 YinSiZhengCeManager* YinSiZhengCeManager::getInstance() {
-  static YinSiZhengCeManager* instance = nullptr;
-  if (!instance) {
-    instance = new YinSiZhengCeManager();
-    registerProcessSingleton([] {
-      delete instance;
-      instance = nullptr;
-    });
-  }
-  return instance;
+  return processSingleton<YinSiZhengCeManager>();
 }
 
 void YinSiZhengCeManager::addYinSiHttp() {
@@ -110,15 +103,8 @@ void YinSiZhengCeManager::decodeNeiRong(std::string_view html) {
 
 std::vector<std::string> YinSiZhengCeManager::decodeNeiRongQie(std::string_view text,
                                                                std::string_view separator) {
-  std::vector<std::string> pieces;
-  if (!separator.empty()) {
-    size_t pos = 0;
-    for (size_t hit; (hit = text.find(separator, pos)) != std::string_view::npos;
-         pos = hit + separator.size()) {
-      pieces.emplace_back(text.substr(pos, hit - pos));
-    }
-    if (pos < text.size()) pieces.emplace_back(text.substr(pos));
-  }
+  std::vector<std::string> pieces =
+      MivoData::getStringVector(std::string(text), std::string(separator));
   if (pieces.empty()) pieces.emplace_back(text);
   return pieces;
 }

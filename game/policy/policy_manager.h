@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/state/process_singletons.h"
+
 namespace engine {
 class HttpClient;
 struct HttpResponse;
@@ -31,7 +33,8 @@ class YinSiZhengCeManager {
 
   // Converts the policy HTML into plain lines and stores them.
   void decodeNeiRong(std::string_view html);
-  // Splits text at every separator; empty pieces between separators are kept.
+  // Splits text at every separator like MivoData::getStringVector, but never into nothing: a
+  // text without pieces (the empty text) is the one piece.
   static std::vector<std::string> decodeNeiRongQie(std::string_view text,
                                                    std::string_view separator);
   // Strips tags ("<" through the next ">") and replaces entities ("&" through the next ";")
@@ -46,6 +49,7 @@ class YinSiZhengCeManager {
 
  private:
   YinSiZhengCeManager() = default;
+  friend YinSiZhengCeManager* processSingleton<YinSiZhengCeManager>();
 
   bool requestInFlight_ = false;
   std::string YinSiNeiRong;

@@ -4,6 +4,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/render/image.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/services/settings.h"
 #include "game/app/bg_layer.h"
@@ -66,6 +67,39 @@ TEST_F(LaunchTest, BuildsOneRootSceneWithTheFiveLayersInOrderAndHiddenBannerPlac
   EXPECT_EQ(ads->getAnchorPoint(), engine::Vec2(0.5f, 1));
   EXPECT_EQ(ads->getPosition(), engine::Vec2(360, 150));
   EXPECT_FLOAT_EQ(ads->getScale(), 1);
+}
+
+// A view that draws nothing, standing for the one the platform makes.
+class BlankRenderer : public engine::Renderer {
+ public:
+  void beginFrame(engine::Size, engine::Color4B) override {}
+  void endFrame() override {}
+  void drawTriangles(engine::Texture2D*, std::span<const engine::Vertex>, std::span<const int>,
+                     engine::BlendMode) override {}
+  bool beginTarget(engine::Texture2D&, bool) override { return false; }
+  void endTarget() override {}
+  engine::Image readPixels() override { return engine::Image(); }
+  void captureFrame(std::function<void(const engine::Image&)>) override {}
+  engine::Size getOutputSize() const override { return engine::Size(); }
+};
+
+TEST(LaunchViewTest, WithoutAViewTheLaunchMakesOneNamedMyGameAndKeepsAViewItFinds) {
+  static BlankRenderer made, found;
+  for (const bool viewExists : {false, true}) {
+    SCOPED_TRACE(viewExists ? "a view exists" : "no view yet");
+    GameHarness game;
+    if (viewExists) engine::Runtime::instance().setRenderer(&found);
+    std::vector<std::string> titles;
+    AppDelegate* app = AppDelegate::createForProcess();
+    app->setViewFactory([&](const std::string& title) -> engine::Renderer* {
+      titles.push_back(title);
+      return &made;
+    });
+    ASSERT_TRUE(app->applicationDidFinishLaunching());
+    EXPECT_EQ(titles,
+              viewExists ? std::vector<std::string>{} : std::vector<std::string>{"My Game"});
+    EXPECT_EQ(engine::Runtime::instance().getRenderer(), viewExists ? &found : &made);
+  }
 }
 
 TEST_F(LaunchTest, FirstLaunchShowsTheConsentViewWithoutASwitchAndIgnoresTheBackKey) {
