@@ -107,7 +107,7 @@ void MivoDropView::onDropEndCallBack(engine::Touch*) {
 
 void MivoDropView::removeStreak() {
   if (!streak) return;
-  streak->removeFromParent();
+  if (streak->getParent()) streak->removeFromParent();  // a screen switch may have cleared it
   streak.reset();
 }
 
@@ -135,7 +135,7 @@ void MivoDropView::finishDrop(engine::Sprite* copy, engine::Node* node, DROP_NOD
     for (engine::Node* shadow : getShadowNodes(node)) shadow->setVisible(true);
   }
   if (copy) {
-    copy->removeFromParent();
+    if (copy->getParent()) copy->removeFromParent();  // a screen switch may have cleared it
     if (getDropingView() == copy) setDropingView(nullptr);
   }
   if (node) {

@@ -106,6 +106,7 @@ TEST_F(DropViewTest, RemovingTheCopyShowsHidesOrLeavesTheLiftedNode) {
 }
 
 TEST_F(DropViewTest, AFlightEndsSafelyWhenTheViewOrTheCopyIsGone) {
+  engine::LogCapture capture;
   start();
   // The view leaves the scene during the flight: the flight still ends, on a live view.
   engine::RefPtr<engine::Node> lifted(sponge());
@@ -135,6 +136,7 @@ TEST_F(DropViewTest, AFlightEndsSafelyWhenTheViewOrTheCopyIsGone) {
   panel->onDropEnd(&finger);
   EXPECT_TRUE(sponge()->isVisible());
   EXPECT_EQ(panel->getDropingView(), nullptr);
+  EXPECT_TRUE(capture.lines().empty());  // a copy already gone is no second removal
 }
 
 TEST_F(DropViewTest, ASecondLiftDuringTheFirstFlightKeepsItsOwnCopyAndNode) {
