@@ -23,7 +23,7 @@ done
 if [ "${ENCORE_SKIP_FUZZ:-0}" != 1 ] && ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then
   echo "== fuzz (short runs)"
   cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz -j "$jobs"
+  cmake --build --preset fuzz -j "$jobs" --target encore_fuzzers
   for target in build/fuzz/fuzz/*_fuzz; do
     corpus="fuzz/corpus/$(basename "$target")"
     mkdir -p "build/fuzz/corpus/$(basename "$target")"

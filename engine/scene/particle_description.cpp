@@ -59,7 +59,7 @@ std::string readString(const rapidjson::Value& object, const char* key) {
 bool ParticleDescription::parse(std::string_view json) {
   *this = ParticleDescription();
   rapidjson::Document document;
-  document.Parse(json.data(), json.size());
+  document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
   if (document.HasParseError() || !document.IsObject()) return false;
   const rapidjson::Value& d = document;
 

@@ -10,6 +10,8 @@
 #include "game/app/bg_layer.h"
 #include "game/app/reader_manager.h"
 #include "game/app/screen_manager.h"
+#include "game/platform/customer_service_button_view.h"
+#include "game/platform/rate_us_view.h"
 #include "game/policy/policy_button_view.h"
 #include "game/view/effect_layer.h"
 #include "game/view/sound_manager.h"
@@ -69,10 +71,10 @@ void HomeView::addCornerViews() {
   // The customer-service button, the more-games button, the policy button and the rate-us
   // button, added in this order. Those not built yet are left out until their create() takes
   // the place of the null here.
-  engine::Node* customerService = nullptr;
+  engine::Node* customerService = KeFuBtnView::create();
   engine::Node* moreGames = nullptr;
   engine::Node* policy = YinSiZhengCeShuPingView::create();
-  engine::Node* rateUs = nullptr;
+  engine::Node* rateUs = RateUsView::create();
 
   const engine::Size win = engine::Runtime::instance().getWinSize();
   const engine::Rect safe = engine::Runtime::instance().getSafeAreaRect();

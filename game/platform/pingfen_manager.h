@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
 #include "game/state/process_singletons.h"
 
-// The rating prompt offered on the map from time to time.
+// PingFen = rating. Offers the rating prompt on every third map visit of a run until the player
+// accepts it once (the store key "has_pingfen").
 class PingFenManager {
  public:
   static PingFenManager* getInstance();
@@ -13,4 +16,7 @@ class PingFenManager {
  private:
   PingFenManager() = default;
   friend PingFenManager* processSingleton<PingFenManager>();
+
+  // Map visits since the last offer in this run (never stored).
+  int32_t visits = 0;
 };

@@ -69,7 +69,8 @@ void YinSiZhengCeManager::onResponse(bool succeeded, std::string_view tag, std::
 
   std::string text(body);
   rapidjson::Document document;
-  document.Parse(text.c_str(), text.size());
+  // Iterative: a server answer of deeply nested brackets must not exhaust the stack.
+  document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
   const rapidjson::Value* content = nullptr;
   if (!document.HasParseError() && document.IsObject() && document.HasMember("data")) {
     const rapidjson::Value& data = document["data"];

@@ -1,6 +1,6 @@
-# Every delivered layout of the manifest, shown alone by `encore --show-layout` headless at a
-# phone size and a tall phone size: the run must write its screenshot and log no file it could
-# not find or read. Screenshots land in <build>/previews for looking at.
+# Every delivered layout of the manifest (its issue a number or "ahead"), shown alone by
+# `encore --show-layout` headless at a phone size and a tall phone size: the run must write its
+# screenshot and log no file it could not find or read. Screenshots land in <build>/previews for looking at.
 set(manifest ${PROJECT_SOURCE_DIR}/assets/manifest.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${manifest})
 file(READ ${manifest} manifest_text)
@@ -28,7 +28,7 @@ math(EXPR last "${entry_count} - 1")
 foreach(i RANGE ${last})
   string(JSON name GET "${manifest_text}" entries ${i} name)
   string(JSON issue GET "${manifest_text}" entries ${i} issue)
-  if(name MATCHES "\\.csb$" AND issue MATCHES "^[0-9]+$")
+  if(name MATCHES "\\.csb$" AND issue MATCHES "^([0-9]+|ahead)$")
     encore_layout_preview_test(${name} FALSE --show-layout ${name})
   endif()
 endforeach()

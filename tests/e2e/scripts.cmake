@@ -29,6 +29,12 @@ add_test(NAME e2e.button_layer
 set_tests_properties(e2e.button_layer PROPERTIES FIXTURES_REQUIRED e2e_consent
   FAIL_REGULAR_EXPRESSION "cannot read|cannot decode|not found")
 
+add_test(NAME e2e.rating
+  COMMAND ${ENCORE_E2E_RUN} --script ${ENCORE_E2E_SCRIPTS}/rating.txt
+  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+set_tests_properties(e2e.rating PROPERTIES FIXTURES_REQUIRED e2e_consent
+  FAIL_REGULAR_EXPRESSION "cannot read|cannot decode|not found")
+
 # A failing expectation makes the run fail and names the script line.
 add_test(NAME e2e.failing_expectation
   COMMAND ${CMAKE_COMMAND} -DENCORE=$<TARGET_FILE:encore>
@@ -39,7 +45,7 @@ add_test(NAME e2e.failing_expectation
 # Leak checks stay with the unit tests: in whole-game runs LeakSanitizer's scan of dynamic
 # thread-local storage crashes inside Mesa's dlopen'ed driver (address and UB checks stay on).
 set_tests_properties(e2e.first_launch e2e.exit_dialog e2e.logo_home_map e2e.button_layer
-  e2e.failing_expectation
+  e2e.rating e2e.failing_expectation
   PROPERTIES
   ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
   RESOURCE_LOCK e2e_host)

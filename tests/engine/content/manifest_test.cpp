@@ -130,6 +130,13 @@ void collectFiles(const engine::layout::NodeDescription& node, std::vector<std::
   }
 }
 
+// An entry is delivered once it names its issue by number, or "ahead" for a part built before
+// its issue; "later" marks content still to come.
+bool isDelivered(const rapidjson::Value& entry) {
+  const rapidjson::Value& issue = entry["issue"];
+  return issue.IsInt() || (issue.IsString() && std::string(issue.GetString()) == "ahead");
+}
+
 class ContentManifest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -137,8 +144,7 @@ class ContentManifest : public ::testing::Test {
     manifest_.Parse(text_.c_str(), text_.size());
   }
 
-  // An entry is delivered once it names its issue by number; "later" marks content still to come.
-  static bool delivered(const rapidjson::Value& entry) { return entry["issue"].IsInt(); }
+  static bool delivered(const rapidjson::Value& entry) { return isDelivered(entry); }
 
   static std::string text_;
   static rapidjson::Document manifest_;
@@ -248,7 +254,7 @@ class DeliveredContentInTheEngine : public engine::testing::EngineTest {
   std::vector<std::string> deliveredNamesEndingWith(const std::string& suffix) const {
     std::vector<std::string> names;
     for (const auto& entry : manifest["entries"].GetArray()) {
-      if (entry["issue"].IsInt() && endsWith(entry["name"].GetString(), suffix)) {
+      if (isDelivered(entry) && endsWith(entry["name"].GetString(), suffix)) {
         names.emplace_back(entry["name"].GetString());
       }
     }

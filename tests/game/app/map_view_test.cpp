@@ -26,6 +26,8 @@ class MapViewTest : public GameTest {
  protected:
   void SetUp() override {
     engine::Settings::instance().setBool("yinsi_agree", true);
+    // Rated already, so the rating prompt of every third visit never covers the steps.
+    engine::Settings::instance().setBool("has_pingfen", true);
     game.launch();
   }
   // A fresh map, built at once.

@@ -100,6 +100,14 @@ TEST_F(PolicyDecoder, ResponsesFillTheTextOrLeaveItEmpty) {
   EXPECT_EQ(log.count("http yinsizhengce neirong:<p>Hi</p>"), 1);
 }
 
+TEST_F(PolicyDecoder, DeeplyNestedAnswersAreRefusedWithoutExhaustingTheStack) {
+  auto* manager = YinSiZhengCeManager::getInstance();
+  engine::LogCapture log;
+  manager->onResponse(true, YinSiZhengCeManager::kRequestTag, std::string(4 << 20, '['), "");
+  EXPECT_EQ(manager->getYinSiNeiRong(), "");
+  EXPECT_EQ(log.count("http fail: policy response without data.p_content"), 1);
+}
+
 TEST_F(PolicyDecoder, PathologicalMarkupStaysLinear) {
   // 200,000 unclosed openers and nested entities: a quadratic strip would take minutes.
   std::string html(200000, '<');
