@@ -13,6 +13,7 @@
 #include "game/platform/customer_service_button_view.h"
 #include "game/platform/rate_us_view.h"
 #include "game/policy/policy_button_view.h"
+#include "game/promotion/more_games_view.h"
 #include "game/view/effect_layer.h"
 #include "game/view/sound_manager.h"
 
@@ -69,10 +70,9 @@ void HomeView::onRun() {
 
 void HomeView::addCornerViews() {
   // The customer-service button, the more-games button, the policy button and the rate-us
-  // button, added in this order. Those not built yet are left out until their create() takes
-  // the place of the null here.
+  // button, added in this order; one whose creation fails is left out.
   engine::Node* customerService = KeFuBtnView::create();
-  engine::Node* moreGames = nullptr;
+  engine::Node* moreGames = MoreGamesView::create();
   engine::Node* policy = YinSiZhengCeShuPingView::create();
   engine::Node* rateUs = RateUsView::create();
 

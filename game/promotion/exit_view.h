@@ -1,11 +1,16 @@
 #pragma once
 
+#include "game/promotion/app_slots.h"
 #include "game/view/sui_view.h"
 
-// TuiChu = exit. The exit dialog the back key opens. Stand-in: a dimmed panel with a quit
-// button "tuichu" (asks the platform to end the application) and a close button "close"; the
-// promotion work replaces it with the dialog that also recommends applications.
-class TuiChuView : public SUIView {
+namespace engine {
+class EventListenerTouchOneByOne;
+}
+
+// TuiChu = exit. The exit dialog the back key opens, named "tuichu_view" while it is in the
+// scene: up to three exit-list applications, a quit button "tuichu", a close button "close" and
+// "more_apps", which opens the more-games panel above it.
+class TuiChuView : public SUIView, public AppSlots {
  public:
   static TuiChuView* create();
 
@@ -13,4 +18,19 @@ class TuiChuView : public SUIView {
   // Claims every touch, so nothing under the dialog reacts while it is open.
   bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
   void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+  void onEnter() override;
+  void onExit() override;
+
+  // Fills the slots once the exit list is loaded (the poll step).
+  void getHttp();
+  // Fills the next slot.
+  void addIcon();
+  // Places `app` (currentIndex of the exit list) into `slot`, or waits for its icon.
+  void addIcon(engine::Node* slot, const APP_TYPE& app);
+
+ private:
+  engine::Node* part(const char* name) const;
+  void startFilling();
+
+  engine::EventListenerTouchOneByOne* listener_ = nullptr;
 };

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "game/view/base_view.h"
+#include "game/promotion/more_games_view.h"
 
-// The small more-games button that hangs below the settings column of the button layer.
-class MoreGamesBtnView : public MivoBaseView {
+// The small more-games button that hangs below the settings column of the button layer; like
+// the home screen's button without the bubble cluster.
+class MoreGamesBtnView : public MoreGamesView {
  public:
   static MoreGamesBtnView* create();
+
+  void onRun() override;
 };

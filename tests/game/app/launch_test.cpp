@@ -157,7 +157,7 @@ TEST_F(LaunchTest, TwoBackPressesAfterConsentOpenExactlyOneExitDialogAboveEveryt
 
   // Only the back key opens it.
   game.tapNode("tuichu_view/di/close");
-  game.advance(0.1f);
+  game.advance(0.6f);
   EXPECT_EQ(countChildrenNamed(scene, "tuichu_view"), 0);
   game.pressBack();
   EXPECT_EQ(countChildrenNamed(scene, "tuichu_view"), 1);
