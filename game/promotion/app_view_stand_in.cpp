@@ -2,6 +2,9 @@
 // so the views that test for "app_view" already see it.
 #include "game/promotion/app_view.h"
 
+#include "engine/core/runtime.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/input/event_listener.h"
 #include "engine/input/touch.h"
 #include "game/view/stand_in_panel.h"
 
@@ -27,11 +30,21 @@ void AppView::onTouchEnded(engine::Touch*, engine::Event*) {
 }
 
 void AppView::onEnter() {
+  engine::Node* parent = getParent();
+  const bool above =
+      parent && (parent->getChildByName("app_view") || parent->getChildByName("tuichu_view"));
+  listener_ = makeTouchListener();
+  engine::Runtime::instance().getEventDispatcher().addEventListenerWithFixedPriority(
+      listener_, above ? -11 : -9);
   setName("app_view");
-  SUIView::onEnter();
+  engine::Node::onEnter();
 }
 
 void AppView::onExit() {
   setName("removed_app_view");
-  SUIView::onExit();
+  if (listener_) {
+    engine::Runtime::instance().getEventDispatcher().removeEventListener(listener_);
+    listener_ = nullptr;
+  }
+  engine::Node::onExit();
 }
