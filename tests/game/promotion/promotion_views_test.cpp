@@ -19,6 +19,7 @@
 #include "game/promotion/exit_view.h"
 #include "game/promotion/more_games_btn_view.h"
 #include "game/promotion/you_may_like_view.h"
+#include "game/state/game_data.h"
 #include "game/support/game_harness.h"
 
 namespace {
@@ -271,7 +272,7 @@ class BubbleTest : public PromotionViewTest {
     game.advance(0.6f);
     return bubbles;
   }
-  std::vector<engine::Node*> bubbles() const { return game.find("*/root/root")->getChildren(); }
+  std::vector<engine::Node*> bubbles() const { return game.find("*/add_more/root")->getChildren(); }
 };
 
 TEST(BubblePickTest, ShowsOneNewAndTwoDifferentPopularApplicationsThenWobbles) {
@@ -299,8 +300,11 @@ TEST(BubblePickTest, ShowsOneNewAndTwoDifferentPopularApplicationsThenWobbles) {
 }
 
 TEST_F(BubbleTest, StopsEarlyWithFewPopularApplicationsAndCopesWithNoNewOnes) {
-  loadList("http_xin_app", {});
+  // The one new application is installed: the new list is loaded but empty.
+  MivoData::getInstance()->setAppList({"com.n1"});
+  loadList("http_xin_app", {"n1"});
   loadList("http_huobao_app", {"p1"});
+  ASSERT_TRUE(promotion()->getXinLoaded() && promotion()->getXinList().empty());
   deliverIcons("huobao_", {"p1"});
   AddMoreView* view = open();
   EXPECT_EQ(namesOf(bubbles()), std::vector<std::string>{"p1"});
@@ -316,15 +320,15 @@ TEST_F(BubbleTest, ABubbleWaitingForItsIconOpensNothingAndAPlacedOneOpensItsAppl
   open();
   engine::Node* first = bubbles().front();
   EXPECT_TRUE(first->isVisible()) << "shown with its spinner";
-  game.tapNode("*/root/root/" + first->getName());
+  game.tapNode("*/add_more/root/" + first->getName());
   EXPECT_TRUE(openedLinks(game).empty());
 
   deliverIcon("xin_", "n1");
   game.advance(0.2f);
   EXPECT_EQ(first->getName(), "n1");
   EXPECT_EQ(first->getChildByName("app_loading"), nullptr);
-  EXPECT_EQ(labelOf(game.find("*/root/name_root")->getChildByTag(first->getTag())), "n1");
-  game.tapNode("*/root/anzhuang_root/anzhuang1");
+  EXPECT_EQ(labelOf(game.find("*/add_more/name_root")->getChildByTag(first->getTag())), "n1");
+  game.tapNode("*/add_more/anzhuang_root/anzhuang1");
   EXPECT_EQ(openedLinks(game), std::vector<std::string>{"market://details?id=com.n1"});
 }
 
@@ -336,7 +340,7 @@ TEST_F(BubbleTest, TouchesStayOffUntilTheAnimationPlays) {
   scene->addChild(view);
   game.advance(0.1f);
   EXPECT_FALSE(view->isVisible());
-  game.tapNode("*/root/root/n1");
+  game.tapNode("*/add_more/root/n1");
   EXPECT_TRUE(openedLinks(game).empty());
 }
 
