@@ -34,7 +34,7 @@ engine::RenderTexture* MivoPrintScreenManager::printScreen() {
         static_cast<int>(std::trunc(win.width)), static_cast<int>(std::trunc(win.height))));
     if (!capture) return nullptr;
   }
-  // Not cleared: every layer drawn here covers the whole window with its background anyway.
+  // Not cleared: a new photo is drawn over the one before.
   capture->begin();
   capture->drawNode(MivoBgLayer::getInstance());
   capture->drawNode(MivoMainLayer::getInstance());
@@ -66,17 +66,22 @@ void MivoPrintScreenManager::savePrintScreening() {
 }
 
 void MivoPrintScreenManager::writeCapture(const std::string& path) {
-  auto write = [picture = capture, path] {
-    if (path.empty()) {
-      engine::log("print screen: the platform named no picture file");
-      return;
-    }
-    picture->saveToFile(path);  // logs when the file cannot be written
-  };
-  engine::Renderer* renderer = engine::Runtime::instance().getRenderer();
-  if (!renderer) {
-    write();  // nothing draws frames: the (transparent) picture is written at once
+  if (path.empty()) {
+    engine::log("print screen: the platform named no picture file");
     return;
   }
-  renderer->captureFrame([write](const engine::Image&) { write(); });
+  engine::Renderer* renderer = engine::Runtime::instance().getRenderer();
+  if (!renderer) {
+    writeCaptureNow(path);  // nothing draws frames: the (transparent) picture is written at once
+    return;
+  }
+  // Only the path travels with the frame: a renderer dropped before drawing it frees nothing
+  // of ours.
+  renderer->captureFrame([path](const engine::Image&) {
+    MivoPrintScreenManager::getInstance()->writeCaptureNow(path);
+  });
+}
+
+void MivoPrintScreenManager::writeCaptureNow(const std::string& path) {
+  if (capture) capture->saveToFile(path);  // logs when the file cannot be written
 }

@@ -41,6 +41,7 @@ class MivoPrintScreenManager {
   // Writes the capture to `path` when the renderer draws its next frame, so the write follows
   // everything drawn into the capture before it.
   void writeCapture(const std::string& path);
+  void writeCaptureNow(const std::string& path);
 
   engine::RefPtr<engine::RenderTexture> capture;
   bool saved = false;
