@@ -63,33 +63,43 @@ void Node::addChild(Node* child) {
 }
 
 void Node::addChild(Node* child, int localZOrder) {
+  if (canAdopt(child)) adopt(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+  if (!canAdopt(child)) return;
+  child->tag_ = tag;
+  adopt(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+  if (!canAdopt(child)) return;
+  child->name_ = name;
+  adopt(child, localZOrder);
+}
+
+bool Node::canAdopt(const Node* child) const {
   if (!child) {
     log("engine: addChild of a null node ignored");
-    return;
+    return false;
   }
   if (child->parent_) {
     log("engine: addChild of node '%s' that already has a parent ignored", child->name_.c_str());
-    return;
+    return false;
   }
   if (child == this || hasAncestor(child)) {
     log("engine: addChild of node '%s' into itself or its own subtree ignored",
         child->name_.c_str());
-    return;
+    return false;
   }
+  return true;
+}
+
+void Node::adopt(Node* child, int localZOrder) {
   child->retain();
   child->parent_ = this;
   insertChild(child, localZOrder);
   if (running_) child->onEnter();
-}
-
-void Node::addChild(Node* child, int localZOrder, int tag) {
-  if (child && !child->parent_) child->tag_ = tag;
-  addChild(child, localZOrder);
-}
-
-void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-  if (child && !child->parent_) child->name_ = name;
-  addChild(child, localZOrder);
 }
 
 void Node::insertChild(Node* child, int localZOrder) {

@@ -218,6 +218,9 @@ class Node : public Ref {
   ~Node() override;
 
  private:
+  // Logs and refuses a child that cannot be added here (null, parented, or an ancestor).
+  bool canAdopt(const Node* child) const;
+  void adopt(Node* child, int localZOrder);
   void insertChild(Node* child, int localZOrder);
   void detachChild(size_t index, bool cleanup);
   bool hasAncestor(const Node* node) const;

@@ -165,6 +165,8 @@ TEST_F(NodeTest, OpacityAndColourCascadeFromContainers) {
 TEST_F(NodeTest, BadTreeOperationsLogOnceAndChangeNothing) {
   Node* parent = Node::create();
   Node* child = Node::create();
+  parent->setName("parent");
+  child->setName("child");
   parent->addChild(child);
   Node* other = Node::create();
 
@@ -173,9 +175,13 @@ TEST_F(NodeTest, BadTreeOperationsLogOnceAndChangeNothing) {
     std::function<void()> run;
   } cases[] = {
       {"null child", [&] { parent->addChild(nullptr); }},
+      {"null child with a name", [&] { parent->addChild(nullptr, 0, "x"); }},
       {"child that already has a parent", [&] { other->addChild(child); }},
+      {"child that already has a parent, with a name", [&] { other->addChild(child, 0, "x"); }},
       {"node into itself", [&] { parent->addChild(parent); }},
+      {"node into itself with a tag", [&] { parent->addChild(parent, 0, 7); }},
       {"ancestor into its subtree", [&] { child->addChild(parent); }},
+      {"ancestor into its subtree, with a name", [&] { child->addChild(parent, 0, "x"); }},
       {"remove a node that is not a child", [&] { other->removeChild(child); }},
       {"remove null", [&] { parent->removeChild(nullptr); }},
   };
@@ -187,6 +193,9 @@ TEST_F(NodeTest, BadTreeOperationsLogOnceAndChangeNothing) {
     EXPECT_EQ(child->getParent(), parent);
     EXPECT_EQ(parent->getChildrenCount(), 1u);
     EXPECT_EQ(other->getChildrenCount(), 0u);
+    EXPECT_EQ(parent->getName(), "parent");  // a refused add renames or retags nobody
+    EXPECT_EQ(parent->getTag(), Node::kInvalidTag);
+    EXPECT_EQ(child->getName(), "child");
   }
   // Removing twice, by either way in: the first removal is silent, the second one line.
   struct Twice {
