@@ -166,7 +166,10 @@ TEST_F(AppManagerServerTest, AListFailingForeverIsRetriedWhileTheOthersLoadAndNo
     ASSERT_TRUE(game.deliverHttpCompletions(1));
     game.advance(0.1f);
   }
-  EXPECT_EQ(requestsContaining(server, "type=1"), 5);
+  // Five failures were handled, each asking again at once; the last retry may still be on its
+  // way to the server, so it may or may not have been counted there yet.
+  EXPECT_GE(requestsContaining(server, "type=1"), 5);
+  EXPECT_LE(requestsContaining(server, "type=1"), 6);
   EXPECT_EQ(requestsContaining(server, "type=2") + requestsContaining(server, "type=5"), 2)
       << "a second installed list starts no new requests";
   EXPECT_EQ(log.count("http fail:"), 5);
