@@ -17,6 +17,8 @@
 #include "game/platform/sdk_manager.h"
 #include "game/state/game_data.h"
 #include "game/steps/makeup/makeup_view.h"
+#include "game/trophies/trophy_award.h"
+#include "game/trophies/trophy_view.h"
 #include "game/view/effect_layer.h"
 #include "game/view/sound_manager.h"
 
@@ -146,9 +148,12 @@ void MivoScreenManager::loadingCallBack() {
     case SCENE_GUITAR:
     case SCENE_MICROPHONE:
     case SCENE_DRESSUP:
-    case SCENE_TROPHY:
       MivoSDKManager::showBanner();
       view = noViewYet(currentScene);
+      break;
+    case SCENE_TROPHY:
+      MivoSDKManager::showBanner();
+      view = TrophyView::create();
       break;
     case SCENE_SHOW:
       setScreenStars(true);
@@ -159,6 +164,8 @@ void MivoScreenManager::loadingCallBack() {
       return;
   }
   if (MivoMainLayer* main = MivoMainLayer::getInstance()) main->addUINode(view);
+  // A trophy earned in a step is presented when the player is back on the map.
+  if (currentScene == SCENE_MAP) showPendingTrophyAward();
 }
 
 engine::Node* MivoScreenManager::noViewYet(CURRENTSCENE scene) {

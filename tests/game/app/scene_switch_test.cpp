@@ -113,6 +113,8 @@ const CURRENTSCENE kEveryScene[] = {SCENE_LOGO,   SCENE_HOME,   SCENE_MAP,      
                                     SCENE_TROPHY, SCENE_SHOW};
 
 TEST_F(SceneSwitchTest, WithoutTheLoadingViewEveryScreenIsTornDownAndBuiltAtOnce) {
+  // A trophy room visited before: its first visit would add a hint hand of its own.
+  MivoData::getInstance()->setTrophy1X(1);
   for (CURRENTSCENE scene : kEveryScene) {
     SCOPED_TRACE(scene);
     dressTheScreen();
@@ -325,9 +327,9 @@ TEST_F(SceneSwitchTest, ASceneOutsideTheTableBuildsNothing) {
 
 TEST_F(SceneSwitchTest, AScreenNotBuiltYetIsReportedOnce) {
   engine::LogCapture logs;
-  screens.changeScene(SCENE_TROPHY, false);
-  screens.changeScene(SCENE_TROPHY, false);
-  EXPECT_EQ(logs.count("changeScene: the screen of scene 9 is not built yet"), 1);
+  screens.changeScene(SCENE_DRESSUP, false);
+  screens.changeScene(SCENE_DRESSUP, false);
+  EXPECT_EQ(logs.count("changeScene: the screen of scene 8 is not built yet"), 1);
 }
 
 }  // namespace
