@@ -55,6 +55,8 @@ class DesktopShell {
   int callCount(const std::string& method) const;
   // The names of the log's entries, oldest first.
   std::vector<std::string> names() const;
+  // The picture file named by the last "getSDPictures"; empty before the first.
+  const std::string& lastPicture() const { return lastPicture_; }
 
  private:
   void registerMethods(engine::RegistryJavaBridge& bridge);

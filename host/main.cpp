@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
       return shell.callCount(method);
     };
     hooks.platformLog = [&shell] { return shell.names(); };
+    hooks.platformPicture = [&shell] { return shell.lastPicture(); };
     script = ScriptRunner::load(options->script, std::move(hooks), &error);
     if (!script) {
       std::fprintf(stderr, "encore: %s\n", error.c_str());

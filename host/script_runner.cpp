@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -88,7 +89,7 @@ const std::map<std::string, Arity>& commandArity() {
   static const std::map<std::string, Arity> arity = {
       {"wait", {1, 1}},    {"waitfor", {1, 2}},    {"tap", {1, 1}},        {"drag", {2, 3}},
       {"back", {0, 0}},    {"background", {0, 0}}, {"foreground", {0, 0}}, {"screenshot", {1, 1}},
-      {"expect", {2, 65}}, {"quit", {0, 0}},
+      {"expect", {1, 65}}, {"quit", {0, 0}},
   };
   return arity;
 }
@@ -97,7 +98,7 @@ const std::map<std::string, Arity>& expectationArity() {
   static const std::map<std::string, Arity> arity = {
       {"exists", {1, 1}},  {"missing", {1, 1}},  {"children", {3, 3}}, {"visible", {2, 2}},
       {"opacity", {2, 2}}, {"position", {2, 3}}, {"scene", {1, 1}},    {"setting", {2, 2}},
-      {"call", {1, 2}},    {"text", {2, 2}},     {"calls", {1, 64}},
+      {"call", {1, 2}},    {"text", {2, 2}},     {"calls", {1, 64}},   {"picture", {0, 1}},
   };
   return arity;
 }
@@ -129,6 +130,7 @@ std::string checkCommand(const ScriptRunner::Command& c) {
   if (kind == "scene" && !parseScene(words[2])) return "unknown scene \"" + words[2] + "\"";
   if (kind == "call" && expectArgs == 2 && !parseInteger(words[3]))
     return "a call count is an integer";
+  if (kind == "picture" && expectArgs == 1 && !parsePoint(words[2])) return "a size is W,H";
   return {};
 }
 
@@ -317,6 +319,34 @@ void ScriptRunner::start(const Command& c) {
   expect(c);
 }
 
+void ScriptRunner::expectPicture(const Command& c) {
+  if (!hooks_.platformPicture) {
+    fail(c, "this host's shell names no picture files");
+    return;
+  }
+  const std::string path = hooks_.platformPicture();
+  if (path.empty()) {
+    fail(c, "the shell has named no picture file");
+    return;
+  }
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    fail(c, "no file " + path);
+    return;
+  }
+  engine::Image picture;
+  if (!picture.initWithFile(path)) {
+    fail(c, "cannot decode " + path);
+    return;
+  }
+  if (c.words.size() < 3) return;
+  const engine::Vec2 size = *parsePoint(c.words[2]);
+  if (picture.getWidth() != int(size.x) || picture.getHeight() != int(size.y)) {
+    fail(c, "the picture is " + std::to_string(picture.getWidth()) + "," +
+                std::to_string(picture.getHeight()));
+  }
+}
+
 void ScriptRunner::expect(const Command& c) {
   const std::string& kind = c.words[1];
   engine::Scene* scene = engine::Runtime::instance().getRunningScene();
@@ -346,6 +376,10 @@ void ScriptRunner::expect(const Command& c) {
       fail(c, "no " + c.words[i] + " after the names before it; the log:" + log);
       return;
     }
+    return;
+  }
+  if (kind == "picture") {
+    expectPicture(c);
     return;
   }
   if (kind == "call") {

@@ -24,6 +24,9 @@ class ScriptRunner {
     std::function<int(const std::string& method)> platformCallCount;
     // The names of the shell's calls and callbacks so far, oldest first; unset without a log.
     std::function<std::vector<std::string>()> platformLog;
+    // The picture file the shell named last (its answer to "getSDPictures"); empty while it
+    // named none; unset when the host's shell names no files.
+    std::function<std::string()> platformPicture;
   };
 
   // Reads and checks the whole script first; null with `error` set ("FILE:LINE: why").
@@ -57,6 +60,8 @@ class ScriptRunner {
   void start(const Command& command);
   void fail(const Command& command, const std::string& why);
   void expect(const Command& command);
+  // The shell's last picture file exists and decodes (at the size the command names).
+  void expectPicture(const Command& command);
   // The window point a target word names: "X,Y" or a node path; null after failing.
   std::optional<engine::Vec2> pointOf(const Command& command, const std::string& target);
 

@@ -145,6 +145,9 @@ void MivoButtonLayer::onSetOn(engine::MenuItem*) {
   slideOut(musicOffButton, {0, -uy});
   commonButton->setVisible(true);
   slideOut(commonButton, {0, -2 * uy});
+  // The camera: on the step screens only (past the map), beside the music button.
+  saveButton->setVisible(MivoScreenManager::getInstance()->getCurrentScene() > SCENE_MAP);
+  slideOut(saveButton, {ux, -uy});
   // The map button's visibility belongs to the screen (changeScene).
   slideOut(mapButton, {0, -3 * uy});
   hangMoreGames(mapButton->isVisible() ? 5 : 4, true);

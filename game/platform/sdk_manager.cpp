@@ -123,6 +123,15 @@ void MivoSDKManager::onCommon() {
   call("onCommon");
 }
 
+std::optional<std::string> MivoSDKManager::getSDPictures() {
+  return engine::JavaBridge::instance().callStaticStringMethod(kHelperClass, "getSDPictures",
+                                                               kTextAnswer);
+}
+
+void MivoSDKManager::savePrintScreen() {
+  call("savePrintScreen");
+}
+
 void MivoSDKManager::onApp(const std::string& link, bool recommended) {
   const bool selfRecommend = AppManager::getInstance()->getSelfRecommend();
   engine::log("onApp: recommended = %d, selfRecommend = %d", recommended, selfRecommend);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // The only gate to the platform shell. Outbound, it calls static methods of the platform helper
@@ -34,6 +35,11 @@ class MivoSDKManager {
   // Opens the promoted application behind `link`: as a download ("onDownApp") when it is
   // recommended and the promotion server recommends our own entry too, else "onApp".
   static void onApp(const std::string& link, bool recommended);
+  // The absolute path of the picture file the gallery expects next; none when the shell lacks
+  // the method.
+  static std::optional<std::string> getSDPictures();
+  // Tells the shell that the picture at the path it answered is ready for the gallery.
+  static void savePrintScreen();
   // Opens the privacy-policy popup above all five layers.
   static void onYinSiZhengCe();
 

@@ -4,7 +4,8 @@ set(ENCORE_E2E_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts)
 set(ENCORE_E2E_RUN $<TARGET_FILE:encore> --headless --fixed-step --data-dir ${ENCORE_E2E_DATA})
 
 # A fresh data folder, then two runs sharing it: consent given in the first is seen by the second.
-add_test(NAME e2e.fresh_data COMMAND ${CMAKE_COMMAND} -E rm -rf ${ENCORE_E2E_DATA})
+add_test(NAME e2e.fresh_data
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${ENCORE_E2E_DATA} ${ENCORE_E2E_DATA}-pictures)
 set_tests_properties(e2e.fresh_data PROPERTIES FIXTURES_SETUP e2e_fresh)
 add_test(NAME e2e.first_launch
   COMMAND ${ENCORE_E2E_RUN} --script ${ENCORE_E2E_SCRIPTS}/first_launch.txt
@@ -35,6 +36,12 @@ add_test(NAME e2e.rating
 set_tests_properties(e2e.rating PROPERTIES FIXTURES_REQUIRED e2e_consent
   FAIL_REGULAR_EXPRESSION "cannot read|cannot decode|not found")
 
+add_test(NAME e2e.photo
+  COMMAND ${ENCORE_E2E_RUN} --script ${ENCORE_E2E_SCRIPTS}/photo.txt
+  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+set_tests_properties(e2e.photo PROPERTIES FIXTURES_REQUIRED e2e_consent
+  FAIL_REGULAR_EXPRESSION "cannot read|cannot decode|not found")
+
 # A failing expectation makes the run fail and names the script line.
 add_test(NAME e2e.failing_expectation
   COMMAND ${CMAKE_COMMAND} -DENCORE=$<TARGET_FILE:encore>
@@ -42,10 +49,11 @@ add_test(NAME e2e.failing_expectation
     -DEXPECTED=failing_expectation.txt:4:
     -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/expect_failure.cmake)
 
+# Photos go to a folder of the build, never to the user's pictures.
 # Leak checks stay with the unit tests: in whole-game runs LeakSanitizer's scan of dynamic
 # thread-local storage crashes inside Mesa's dlopen'ed driver (address and UB checks stay on).
 set_tests_properties(e2e.first_launch e2e.exit_dialog e2e.logo_home_map e2e.button_layer
-  e2e.rating e2e.failing_expectation
+  e2e.rating e2e.photo e2e.failing_expectation
   PROPERTIES
-  ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+  ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;XDG_PICTURES_DIR=${ENCORE_E2E_DATA}-pictures"
   RESOURCE_LOCK e2e_host)

@@ -1,12 +1,17 @@
 #include "host/script_runner.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/base/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/event_listener.h"
 #include "engine/input/touch.h"
+#include "engine/render/image.h"
 #include "engine/scene/label.h"
 #include "engine/scene/scene.h"
 #include "engine/services/settings.h"
@@ -193,6 +198,41 @@ TEST_F(ScriptRunnerTest, CallsAreExpectedInOrderWithOthersAllowedBetween) {
   run(*unlogged);
   EXPECT_EQ(unlogged->failure(),
             "s.txt:1: expect calls hideBanner: this host keeps no log of platform calls");
+}
+
+TEST_F(ScriptRunnerTest, APictureExpectationDecodesTheShellsLastPictureFile) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("encore-script-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string good = (folder / "good.png").string();
+  const std::string broken = (folder / "broken.png").string();
+  ASSERT_TRUE(engine::Image(4, 3).saveToPNG(good));
+  std::ofstream(broken) << "not a png";
+  const std::string missing = (folder / "missing.png").string();
+  struct Case {
+    std::string picture, line, failure;  // failure: the message's end; empty when it holds
+  };
+  const Case cases[] = {
+      {good, "expect picture", ""},
+      {good, "expect picture 4,3", ""},
+      {good, "expect picture 3,4", "the picture is 4,3"},
+      {broken, "expect picture", "cannot decode " + broken},
+      {missing, "expect picture", "no file " + missing},
+      {"", "expect picture", "the shell has named no picture file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture + " " + c.line);
+    engine::LogCapture quiet;
+    auto runner = parse(c.line + "\n", {.platformPicture = [&] { return c.picture; }});
+    run(*runner);
+    EXPECT_EQ(runner->exitCode(), c.failure.empty() ? 0 : 1);
+    EXPECT_TRUE(runner->failure().ends_with(c.failure)) << runner->failure();
+  }
+  auto noShell = parse("expect picture\n");
+  run(*noShell);
+  EXPECT_EQ(noShell->failure(),
+            "s.txt:1: expect picture: this host's shell names no picture files");
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(ScriptRunnerTest, AFailedExpectationOrAMissingNodeEndsTheRunNamingTheLine) {

@@ -128,7 +128,7 @@ TEST_F(ButtonLayerTest, SettingsUnfoldsTheColumnAndAnyActionFoldsIt) {
   expectAt("music_off", {0, -uy()}, false);
   expectAt("common", {0, -2 * uy()}, true);
   expectAt("map", {0, -3 * uy()}, true);
-  expectAt("save", {0, 0}, false);
+  expectAt("save", {ux(), -uy()}, true);  // the camera, on step screens only
   EXPECT_NEAR(moreGames()->getPositionY(), menu()->getPositionY() - (5 * ux() + 20), 1e-3f);
   game.advance(0.05f);
   EXPECT_NEAR(moreGames()->getRotation(), 0, 1e-3f);
@@ -148,6 +148,20 @@ TEST_F(ButtonLayerTest, OnTheMapTheUnfoldedMoreGamesButtonHangsOneUnitHigher) {
   layer->onSetOn();
   game.advance(0.5f);
   EXPECT_NEAR(moreGames()->getPositionY(), menu()->getPositionY() - (4 * ux() + 20), 1e-3f);
+  EXPECT_FALSE(button("save")->isVisible()) << "no camera on the map";
+}
+
+TEST_F(ButtonLayerTest, TheCameraOpensThePhotoPopupAndFoldsTheColumn) {
+  showScene(SCENE_MASK);
+  game.tapNode("MivoButtonLayer/button_menu/set_on");
+  game.advance(0.5f);
+  game.audio().clearCalls();
+  game.tapNode("MivoButtonLayer/button_menu/save");
+  EXPECT_EQ(game.audio().count("playEffect", "xiangji.mp3"), 1);
+  EXPECT_EQ(game.audio().count("playEffect", "click_btn.mp3"), 1);
+  EXPECT_NE(game.find("MivoEffectLayer/*/root/photo"), nullptr);
+  game.advance(0.5f);
+  expectAt("save", {0, 0}, false);
 }
 
 TEST_F(ButtonLayerTest, MusicButtonsSwapInPlaceAndKeepTheColumnOpen) {
