@@ -28,6 +28,8 @@ MivoPrintScreenManager* MivoPrintScreenManager::getInstance() {
 
 engine::RenderTexture* MivoPrintScreenManager::printScreen() {
   saved = false;
+  writing = false;
+  writeFailed = false;
   if (!capture) {
     const engine::Size win = engine::Runtime::instance().getWinSize();
     capture = engine::RefPtr<engine::RenderTexture>(engine::RenderTexture::create(
@@ -49,7 +51,8 @@ void MivoPrintScreenManager::savePrintScreen() {
 }
 
 void MivoPrintScreenManager::beginSavePrintScreen() {
-  if (!saved && capture) {
+  // Once per capture; a write that failed is tried again on the next tap.
+  if (!saved && !writing && capture) {
     if (std::optional<std::string> path = MivoSDKManager::getSDPictures()) writeCapture(*path);
   }
   if (engine::Scene* scene = engine::Runtime::instance().getRunningScene()) {
@@ -58,16 +61,22 @@ void MivoPrintScreenManager::beginSavePrintScreen() {
            MivoPrintScreenManager::getInstance()->savePrintScreening();
          })}));
   }
-  saved = true;
 }
 
 void MivoPrintScreenManager::savePrintScreening() {
-  if (pendingAction == kPrintScreenToGallery) MivoSDKManager::savePrintScreen();
+  if (pendingAction != kPrintScreenToGallery) return;
+  // A picture that could not be written is not reported to the gallery as saved.
+  if (writeFailed) {
+    engine::log("print screen: no picture was written; the gallery is not told");
+    return;
+  }
+  MivoSDKManager::savePrintScreen();
 }
 
 void MivoPrintScreenManager::writeCapture(const std::string& path) {
   if (path.empty()) {
     engine::log("print screen: the platform named no picture file");
+    writeFailed = true;
     return;
   }
   engine::Renderer* renderer = engine::Runtime::instance().getRenderer();
@@ -77,11 +86,14 @@ void MivoPrintScreenManager::writeCapture(const std::string& path) {
   }
   // Only the path travels with the frame: a renderer dropped before drawing it frees nothing
   // of ours.
+  writing = true;
   renderer->captureFrame([path](const engine::Image&) {
     MivoPrintScreenManager::getInstance()->writeCaptureNow(path);
   });
 }
 
 void MivoPrintScreenManager::writeCaptureNow(const std::string& path) {
-  if (capture) capture->saveToFile(path);  // logs when the file cannot be written
+  writing = false;
+  saved = capture && capture->saveToFile(path);  // logs when the file cannot be written
+  writeFailed = !saved;
 }

@@ -26,7 +26,7 @@ class MivoPrintScreenManager {
   // Asks for the capture to go to the gallery.
   void savePrintScreen();
   // Writes the capture to the platform's path once per capture (during the next frame drawn),
-  // and 0.3 s later tells the platform what to do with it.
+  // and 0.3 s later tells the platform what to do with it, unless the write failed.
   void beginSavePrintScreen();
   // Tells the platform what to do with the written file (the pending action).
   void savePrintScreening();
@@ -44,6 +44,8 @@ class MivoPrintScreenManager {
   void writeCaptureNow(const std::string& path);
 
   engine::RefPtr<engine::RenderTexture> capture;
-  bool saved = false;
+  bool saved = false;        // the capture is in the platform's file
+  bool writing = false;      // a write waits for the next frame
+  bool writeFailed = false;  // the last write (or its path) failed
   int32_t pendingAction = 0;
 };

@@ -190,7 +190,7 @@ TEST_F(PrintScreenTest, WithoutTheGalleryMethodsTheCallsAreSkipped) {
   EXPECT_EQ(popups(), 1);
 }
 
-TEST_F(PrintScreenTest, AnEmptyOrUnwritablePathIsLoggedAndTheSaveIsStillAsked) {
+TEST_F(PrintScreenTest, AFailedWriteIsNotReportedAsSavedAndTheNextTapTriesAgain) {
   for (std::string answer : {std::string(), game.settingsFolder() + "/no/such/folder/p.png"}) {
     SCOPED_TRACE(answer);
     picture = answer;
@@ -198,11 +198,22 @@ TEST_F(PrintScreenTest, AnEmptyOrUnwritablePathIsLoggedAndTheSaveIsStillAsked) {
     game.advance(0.1f);
     engine::LogCapture log;
     const int saves = calls("savePrintScreen");
+    const int asks = calls("getSDPictures");
     tapPart("photo");
     game.advance(0.4f);
     EXPECT_EQ(log.count("picture file") + log.count("cannot write"), 1);
+    EXPECT_EQ(log.count("the gallery is not told"), 1);
+    EXPECT_EQ(calls("savePrintScreen"), saves);
+    EXPECT_FALSE(MivoPrintScreenManager::getInstance()->getSaved());
+
+    picture = game.settingsFolder() + "/retry.png";
+    tapPart("photo");
+    game.advance(0.4f);
+    EXPECT_EQ(calls("getSDPictures") - asks, 2) << "the second tap asks for a path again";
     EXPECT_EQ(calls("savePrintScreen") - saves, 1);
+    EXPECT_TRUE(MivoPrintScreenManager::getInstance()->getSaved());
     tapPart("close");
+    game.advance(0.5f);
   }
 }
 
