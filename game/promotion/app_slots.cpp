@@ -1,6 +1,7 @@
 #include "game/promotion/app_slots.h"
 
 #include "engine/actions/composite_actions.h"
+#include "engine/actions/instant_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/base/random.h"
 #include "engine/render/image.h"
@@ -64,4 +65,11 @@ std::vector<engine::Node*> slotsOf(engine::Node* parent) {
 
 engine::Node* childWithTag(engine::Node* parent, int tag) {
   return parent ? parent->getChildByTag(tag) : nullptr;
+}
+
+void pollEveryTenthSecond(engine::Node* owner, int tag, std::function<void()> check) {
+  engine::Action* poll = engine::RepeatForever::create(engine::Sequence::create(
+      {engine::DelayTime::create(0.1f), engine::CallFunc::create(std::move(check))}));
+  poll->setTag(tag);
+  owner->runAction(poll);
 }

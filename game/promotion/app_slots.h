@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,3 +44,6 @@ engine::Node* addAppIcon(engine::Node* frame, const engine::Image& icon, float e
 std::vector<engine::Node*> slotsOf(engine::Node* parent);
 // The child of `parent` with `tag`; null when parent is null or has none.
 engine::Node* childWithTag(engine::Node* parent, int tag);
+// Runs `check` on `owner` every 0.1 s until `owner` stops the action tagged `tag` (the views
+// wait so for the promotion lists to arrive).
+void pollEveryTenthSecond(engine::Node* owner, int tag, std::function<void()> check);

@@ -83,10 +83,7 @@ void TuiChuView::startFilling() {
     return;
   }
   engine::log("http tuichu_app name : MivoData::getInstance()->getISAPPQUEST");
-  engine::Action* poll = engine::RepeatForever::create(engine::Sequence::create(
-      {engine::DelayTime::create(0.1f), engine::CallFunc::create([this] { getHttp(); })}));
-  poll->setTag(kPollTag);
-  runAction(poll);
+  pollEveryTenthSecond(this, kPollTag, [this] { getHttp(); });
 }
 
 void TuiChuView::getHttp() {

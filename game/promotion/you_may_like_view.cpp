@@ -85,10 +85,7 @@ void CaiNiXiHuanView::startFilling() {
     addIcon();
     return;
   }
-  engine::Action* poll = engine::RepeatForever::create(engine::Sequence::create(
-      {engine::DelayTime::create(0.1f), engine::CallFunc::create([this] { getHttp(); })}));
-  poll->setTag(kPollTag);
-  runAction(poll);
+  pollEveryTenthSecond(this, kPollTag, [this] { getHttp(); });
 }
 
 void CaiNiXiHuanView::getHttp() {
