@@ -17,30 +17,18 @@ add_test(NAME e2e.exit_dialog
   WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 set_tests_properties(e2e.exit_dialog PROPERTIES FIXTURES_REQUIRED e2e_consent)
 
-add_test(NAME e2e.logo_home_map
-  COMMAND ${ENCORE_E2E_RUN} --script ${ENCORE_E2E_SCRIPTS}/logo_home_map.txt
-  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-# Every picture, layout, sound and particle file of these screens must be there.
-set_tests_properties(e2e.logo_home_map PROPERTIES FIXTURES_REQUIRED e2e_consent
-  FAIL_REGULAR_EXPRESSION "cannot read|cannot decode|not found")
-
-add_test(NAME e2e.button_layer
-  COMMAND ${ENCORE_E2E_RUN} --script ${ENCORE_E2E_SCRIPTS}/button_layer.txt
-  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-set_tests_properties(e2e.button_layer PROPERTIES FIXTURES_REQUIRED e2e_consent
-  FAIL_REGULAR_EXPRESSION "cannot read|cannot decode|not found")
-
-add_test(NAME e2e.rating
-  COMMAND ${ENCORE_E2E_RUN} --script ${ENCORE_E2E_SCRIPTS}/rating.txt
-  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-set_tests_properties(e2e.rating PROPERTIES FIXTURES_REQUIRED e2e_consent
-  FAIL_REGULAR_EXPRESSION "cannot read|cannot decode|not found")
-
-add_test(NAME e2e.photo
-  COMMAND ${ENCORE_E2E_RUN} --script ${ENCORE_E2E_SCRIPTS}/photo.txt
-  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-set_tests_properties(e2e.photo PROPERTIES FIXTURES_REQUIRED e2e_consent
-  FAIL_REGULAR_EXPRESSION "cannot read|cannot decode|not found")
+# A run after consent whose screens must find every picture, layout, sound and particle file.
+function(encore_e2e_after_consent name)
+  add_test(NAME e2e.${name}
+    COMMAND ${ENCORE_E2E_RUN} --script ${ENCORE_E2E_SCRIPTS}/${name}.txt
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(e2e.${name} PROPERTIES FIXTURES_REQUIRED e2e_consent
+    FAIL_REGULAR_EXPRESSION "cannot read|cannot decode|not found")
+endfunction()
+encore_e2e_after_consent(logo_home_map)
+encore_e2e_after_consent(button_layer)
+encore_e2e_after_consent(rating)
+encore_e2e_after_consent(photo)
 
 # A failing expectation makes the run fail and names the script line.
 add_test(NAME e2e.failing_expectation
