@@ -3,10 +3,10 @@
 
 Source paths mirror content paths:
   assets/art/<path>.svg            -> <content>/<path>.png   (rasterised with rsvg-convert)
-  assets/art/variants.json         -> numbered and colour variants of the SVG templates
+  assets/art/variants.json, assets/art/variants/*.json -> numbered and colour variants of the SVG templates
   assets/layouts/<path>.csb.json   -> <content>/<path>.csb   (validated, copied)
   assets/particles/<path>.plist.json -> <content>/<path>.plist (validated, copied)
-  assets/sounds/sounds.json        -> <content>/<path>.mp3   (synthesised, encoded with lame)
+  assets/sounds/*.json             -> <content>/<path>.mp3   (synthesised, encoded with lame)
 
 Only outputs whose inputs changed are rebuilt: a cache in the work folder keeps a hash of
 what produced every output. art/parts holds shared drawings pulled in with
@@ -108,8 +108,16 @@ class Art:
                 src = os.path.join(root, name)
                 rel = os.path.normpath(os.path.join(rel_root, name[:-4] + ".png"))
                 yield rel, self.expand(read_text(src), {}), src
-        variants_path = os.path.join(self.art_dir, "variants.json")
-        if os.path.exists(variants_path):
+        # variants.json, then every variants/*.json: one list of groups each, so each step's
+        # content keeps its numbered items in a file of its own.
+        variant_files = [os.path.join(self.art_dir, "variants.json")]
+        variants_dir = os.path.join(self.art_dir, "variants")
+        if os.path.isdir(variants_dir):
+            variant_files += [os.path.join(variants_dir, n) for n in sorted(os.listdir(variants_dir))
+                              if n.endswith(".json")]
+        for variants_path in variant_files:
+            if not os.path.exists(variants_path):
+                continue
             with open(variants_path, encoding="utf-8") as f:
                 groups = json.load(f)
             for group in groups:
@@ -182,8 +190,16 @@ class Builder:
         return pending
 
     def build_sounds(self, pool):
-        with open(os.path.join(self.assets, "sounds", "sounds.json"), encoding="utf-8") as f:
-            recipes = json.load(f)
+        # sounds.json holds the shared sounds; every other sounds/*.json those of one screen.
+        sounds_dir = os.path.join(self.assets, "sounds")
+        recipes = {}
+        for name in ["sounds.json"] + sorted(n for n in os.listdir(sounds_dir)
+                                             if n.endswith(".json") and n != "sounds.json"):
+            with open(os.path.join(sounds_dir, name), encoding="utf-8") as f:
+                for rel, recipe in json.load(f).items():
+                    if rel in recipes:
+                        raise RuntimeError(f"sound {rel} has two recipes ({name})")
+                    recipes[rel] = recipe
         synth_code = read_text(os.path.join(TOOLS_DIR, "synth.py"))
         pending = []
         for rel, recipe in sorted(recipes.items()):

@@ -144,13 +144,27 @@ void MivoScreenManager::loadingCallBack() {
       MivoSDKManager::showInterstial();
       view = noViewYet(currentScene);
       break;
+
     case SCENE_MAKEUP:
+      MivoSDKManager::showBanner();
+      view = noViewYet(currentScene);
+      break;
+
     case SCENE_GUITAR:
+      MivoSDKManager::showBanner();
+      view = noViewYet(currentScene);
+      break;
+
     case SCENE_MICROPHONE:
+      MivoSDKManager::showBanner();
+      view = noViewYet(currentScene);
+      break;
+
     case SCENE_DRESSUP:
       MivoSDKManager::showBanner();
       view = noViewYet(currentScene);
       break;
+
     case SCENE_TROPHY:
       MivoSDKManager::showBanner();
       view = TrophyView::create();

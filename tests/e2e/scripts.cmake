@@ -17,18 +17,31 @@ add_test(NAME e2e.exit_dialog
   WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 set_tests_properties(e2e.exit_dialog PROPERTIES FIXTURES_REQUIRED e2e_consent)
 
+# Photos go to a folder of the build, never to the user's pictures.
+# Leak checks stay with the unit tests: in whole-game runs LeakSanitizer's scan of dynamic
+# thread-local storage crashes inside Mesa's dlopen'ed driver (address and UB checks stay on).
+set(ENCORE_E2E_ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;XDG_PICTURES_DIR=${ENCORE_E2E_DATA}-pictures")
+
 # A run after consent whose screens must find every picture, layout, sound and particle file.
+# Extra arguments go to the host (for example --size 1080x2340).
 function(encore_e2e_after_consent name)
   add_test(NAME e2e.${name}
-    COMMAND ${ENCORE_E2E_RUN} --script ${ENCORE_E2E_SCRIPTS}/${name}.txt
+    COMMAND ${ENCORE_E2E_RUN} --script ${ENCORE_E2E_SCRIPTS}/${name}.txt ${ARGN}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(e2e.${name} PROPERTIES FIXTURES_REQUIRED e2e_consent
-    FAIL_REGULAR_EXPRESSION "cannot read|cannot decode|not found")
+    FAIL_REGULAR_EXPRESSION "cannot read|cannot decode|not found"
+    ENVIRONMENT "${ENCORE_E2E_ENVIRONMENT}" RESOURCE_LOCK e2e_host)
 endfunction()
+
 encore_e2e_after_consent(logo_home_map)
 encore_e2e_after_consent(button_layer)
 encore_e2e_after_consent(rating)
 encore_e2e_after_consent(photo)
+# Each screen's runs are declared in a file of their own (e2e/runs/<screen>.cmake).
+file(GLOB ENCORE_E2E_RUN_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/runs/*.cmake)
+foreach(run_file IN LISTS ENCORE_E2E_RUN_FILES)
+  include(${run_file})
+endforeach()
 
 # A failing expectation makes the run fail and names the script line.
 add_test(NAME e2e.failing_expectation
@@ -37,11 +50,5 @@ add_test(NAME e2e.failing_expectation
     -DEXPECTED=failing_expectation.txt:4:
     -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/expect_failure.cmake)
 
-# Photos go to a folder of the build, never to the user's pictures.
-# Leak checks stay with the unit tests: in whole-game runs LeakSanitizer's scan of dynamic
-# thread-local storage crashes inside Mesa's dlopen'ed driver (address and UB checks stay on).
-set_tests_properties(e2e.first_launch e2e.exit_dialog e2e.logo_home_map e2e.button_layer
-  e2e.rating e2e.photo e2e.failing_expectation
-  PROPERTIES
-  ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;XDG_PICTURES_DIR=${ENCORE_E2E_DATA}-pictures"
-  RESOURCE_LOCK e2e_host)
+set_tests_properties(e2e.first_launch e2e.exit_dialog e2e.failing_expectation
+  PROPERTIES ENVIRONMENT "${ENCORE_E2E_ENVIRONMENT}" RESOURCE_LOCK e2e_host)
