@@ -236,6 +236,59 @@ TEST_F(MakeUpTest, TheSameCategoryTwiceKeepsTheListAndAPageChangeClosesListAndBo
   EXPECT_TRUE(tool("tool4/saihonghe_guan")->isVisible());
 }
 
+TEST_F(MakeUpTest, EachPaintingToolArmsThePainterOnItsCanvasWithTheChosenSourceAndTilts) {
+  struct Armed {
+    int page;
+    int index;  // among the page's nodes
+    const char* part;
+    const char* canvas;
+    const char* source;
+    int radius;
+    float tiltFrom, tiltTo;
+    bool tip;
+  };
+  data->setMeiMao2(3);
+  data->setJieMao3(4);
+  data->setYanYing(7);
+  data->setYanXian(9);
+  data->setSaiHong(11);
+  const Armed tools[] = {
+      {1, 1, "meimao", "2/1/meimao01_3.png", "2/1/meimao01_1.png", 25, 0, -90, false},
+      {1, 2, "meimao", "2/1/meimao01_3.png", "2/1/meimao02_3.png", 25, 0, -90, false},
+      {2, 0, "yanxian", "2/1/yanxian2.png", "2/1/yanxian9.png", 25, 70, 0, true},
+      {3, 2, "jiemao", "2/1/jiemao0.png", "2/1/jiemao03_4.png", 25, 0, -30, true},
+      {4, 0, "yanying", "2/1/yanying.png", "2/1/yanying7.png", 25, 50, 0, true},
+      {4, 1, "saihong", "2/1/saihong0.png", "2/1/saihong11.png", 40, 50, 0, true},
+      {6, 3, "kouhong", "2/1/zui11.png", "2/1/zui8.png", 25, 0, -30, false},
+  };
+  MivoDrawManager* painter = MivoDrawManager::getInstance();
+  for (const Armed& t : tools) {
+    SCOPED_TRACE(t.source);
+    if (panel->getCurrentPage() != t.page) showPage(t.page);
+    engine::Node* pressed = tool("tool" + std::to_string(t.page))->getChildren()[t.index];
+    const engine::Vec2 start = worldCentreOf(pressed);
+    input().dispatchTouchBegan(0, start);
+    game.advance(kFrame);
+    input().dispatchTouchMoved(0, start + engine::Vec2(0, 80));
+    engine::Sprite* copy = panel->getDropingView();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FLOAT_EQ(copy->getRotation(), t.tiltFrom);
+    EXPECT_EQ(copy->getChildrenCount(), t.tip ? 1u : 0u);
+    EXPECT_EQ(painter->getInitImage(), painter->getInitImageIcon(t.canvas));
+    EXPECT_EQ(painter->getDrawImage(), painter->getDrawImageIcon(t.source));
+    EXPECT_EQ(painter->getRadius(), t.radius);
+    EXPECT_EQ(painter->getDrawType(), DRAW_COPY);
+    EXPECT_TRUE(painter->getIsAuto());
+    game.advance(0.35f);
+    EXPECT_FLOAT_EQ(copy->getRotation(), t.tiltTo);
+    input().dispatchTouchEnded(0, start + engine::Vec2(0, 80));
+    game.advance(0.6f);
+    EXPECT_EQ(panel->getDropingView(), nullptr);
+    EXPECT_TRUE(pressed->isVisible());
+  }
+  EXPECT_EQ(data->getKouHong(), 8);
+}
+
 TEST_F(MakeUpTest, AStrokeLeavingTheLipsPaintsOnlyWhereTheTipWasOnThemWithTheBrushSound) {
   showPage(5);
   engine::Node* lipstick = tool("tool5/kouhong");
