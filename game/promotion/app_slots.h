@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "game/promotion/app_type.h"
 
 namespace engine {
+class EventListenerTouchOneByOne;
 class Image;
 class Node;
 }  // namespace engine
@@ -47,3 +49,8 @@ engine::Node* childWithTag(engine::Node* parent, int tag);
 // Runs `check` on `owner` every 0.1 s until `owner` stops the action tagged `tag` (the views
 // wait so for the promotion lists to arrive).
 void pollEveryTenthSecond(engine::Node* owner, int tag, std::function<void()> check);
+// Whether `parent` (may be null) has a child of one of these names.
+bool hasChildNamed(engine::Node* parent, std::initializer_list<const char*> names);
+// What a panel or exit dialog leaving `parent` does last: the banner comes back unless another
+// panel, exit dialog or you-may-like popup is still open; its own fixed listener goes.
+void leavePromotionView(engine::Node* parent, engine::EventListenerTouchOneByOne*& listener);
