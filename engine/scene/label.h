@@ -15,8 +15,8 @@ namespace engine {
 // height. The text sits at the top of its box, aligned left, centred or right.
 class Label : public Node {
  public:
-  // `font` is a font file; empty, unknown or unreadable means the default font (which covers
-  // Latin and CJK; see defaultFontPath).
+  // `font` is a font file; empty, unknown or unreadable means the default font (with a CJK
+  // fallback; see defaultFontPath).
   static Label* create(const std::string& text, const std::string& font, float size);
   // A system font name (ignored: the default font is the only one).
   static Label* createWithSystemFont(const std::string& text, const std::string& fontName,
