@@ -160,6 +160,12 @@ TEST(EveryScreenShapeTest, EveryButtonOfTheHomeScreenIsOnScreenAndUncovered) {
     ASSERT_EQ(buttons.size(), 11u) << "start, customer service, more games, rate us, privacy and "
                                       "three bubbles with their install buttons";
     expectReachable(buttons, shape);
+
+    // Under a notch the customer-service button moves down, and still stays off the title.
+    std::vector<engine::Node*> corner;
+    collectNamed(MivoMainLayer::getInstance(), {"kefu", "title"}, corner);
+    ASSERT_EQ(corner.size(), 2u);
+    EXPECT_FALSE(worldBox(corner[0]).intersectsRect(worldBox(corner[1])));
   }
 }
 
