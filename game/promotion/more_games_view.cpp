@@ -151,6 +151,10 @@ void MoreGamesView::onTouchEnded(engine::Touch*, engine::Event*) {
   if (engine::Node* panel = AppView::create()) scene->addChild(panel);
 }
 
+namespace {
+constexpr float kColumnButtonScale = 1.0f;
+}  // namespace
+
 MoreGamesBtnView* MoreGamesBtnView::create() {
   return createView<MoreGamesBtnView>();
 }
@@ -159,6 +163,8 @@ void MoreGamesBtnView::onRun() {
   engine::Node* button = addButton("moregames/moregames_btn.csb", ALIGN_NONE, SCALE_SMALL);
   if (!button) return;
   button->setPositionX(button->getPositionX() - 5);
-  button->setScale(0.45f);
+  // The picture is drawn at the size of the column's other round buttons, so at full scale it
+  // is as big as they are: a button a small finger can find.
+  button->setScale(kColumnButtonScale);
   addAction();
 }
