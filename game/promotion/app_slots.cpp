@@ -8,6 +8,7 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/event_listener.h"
 #include "engine/render/image.h"
+#include "engine/scene/label.h"
 #include "engine/scene/sprite.h"
 #include "game/app/ui_layer.h"
 #include "game/platform/sdk_manager.h"
@@ -36,6 +37,17 @@ const APP_TYPE* findAppByName(const std::vector<APP_TYPE>& list, const std::stri
 
 std::string cutAppName(const std::string& name) {
   return name.size() > 18 ? name.substr(0, 18) : name;
+}
+
+void setAppNameFitting(engine::Label* label, const std::string& name) {
+  if (!label || label->getString() == name) return;
+  label->setString(name);
+  // Two lines of text take about 2.4 times the font size.
+  const float twoLines = 2.4f * label->getFontSize();
+  for (float size = label->getFontSize() - 2;
+       label->getContentSize().height > twoLines && size >= 10; size -= 2) {
+    label->setFontSize(size);
+  }
 }
 
 engine::Node* createAppSpinner() {

@@ -11,6 +11,7 @@
 namespace engine {
 class EventListenerTouchOneByOne;
 class Image;
+class Label;
 class Node;
 }  // namespace engine
 
@@ -35,6 +36,9 @@ class AppSlots {
 const APP_TYPE* findAppByName(const std::vector<APP_TYPE>& list, const std::string& name);
 // `name` cut to its first 18 bytes when longer (bytes, not characters; no ellipsis).
 std::string cutAppName(const std::string& name);
+// Sets `label`'s text to `name`, in a smaller size when the name would wrap to more than two
+// lines at the label's size (a long name from the server still fits its slot). Null is ignored.
+void setAppNameFitting(engine::Label* label, const std::string& name);
 // A loading spinner: "yinsizhengcekuang/video_loading.png" named "app_loading", scaled 0.5,
 // turning 360 degrees every 8 s; null when the picture cannot be made.
 engine::Node* createAppSpinner();

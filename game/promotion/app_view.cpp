@@ -271,7 +271,7 @@ void AppView::addIcon(engine::Node* slot, const APP_TYPE& application, bool firs
   const bool first = AppManager::getInstance()->getisFirst();
   slot->setColor({255, 255, 255});
   auto* name = dynamic_cast<engine::Label*>(slot->getChildByName("name"));
-  if (name) name->setString(application.appName);
+  setAppNameFitting(name, application.appName);
   slot->setName(application.appName);
 
   if (!application.iconImage) {

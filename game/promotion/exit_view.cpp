@@ -112,9 +112,7 @@ void TuiChuView::addIcon(engine::Node* slot, const APP_TYPE& app) {
   }
   slot->setVisible(true);
   slot->setColor({255, 255, 255});
-  if (auto* text = dynamic_cast<engine::Label*>(slot->getChildByName("name"))) {
-    text->setString(app.appName);
-  }
+  setAppNameFitting(dynamic_cast<engine::Label*>(slot->getChildByName("name")), app.appName);
   slot->setName(app.appName);
   addAppIcon(slot, *app.iconImage);
   if (engine::Node* loading = part("loading_node")) {

@@ -6,6 +6,7 @@
 
 #include "engine/base/random.h"
 #include "engine/core/runtime.h"
+#include "engine/scene/label.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scroll_view.h"
 #include "engine/services/settings.h"
@@ -315,6 +316,25 @@ TEST_F(MoreGamesPanelTest, AnIconThatNeverArrivesHoldsItsSlotWithTheSpinnerAndTh
   game.tapNode("app_view/*/close");
   game.advance(0.9f);
   EXPECT_EQ(scene->getChildByName("app_view"), nullptr);
+}
+
+TEST_F(MoreGamesPanelTest, ALongNameShrinksToTwoLinesAndStaysSoWhileItsIconIsAwaited) {
+  openAndCloseFirstPanel();
+  const std::string longName = "The Very Long Name Of A Wonderful Game About Everything";
+  loadList("http_xin_app", {longName});
+  loadPopular(1);
+  open();
+  game.advance(0.5f);
+  auto* label = dynamic_cast<engine::Label*>(xinSlots().front()->getChildByName("name"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getString(), longName);
+  const float size = label->getFontSize();
+  EXPECT_LT(size, 20);
+  EXPECT_LE(label->getContentSize().height, 2.4f * 20);
+  deliverIcon("xin_", longName);
+  game.advance(0.1f);
+  EXPECT_EQ(label->getFontSize(), size) << "each retry keeps the size";
+  EXPECT_TRUE(xinSlots().front()->isVisible());
 }
 
 TEST(MoreGamesPriorityTest, OverTheExitDialogThePanelTakesTouchesFirstAndTheBannerWaitsForBoth) {
