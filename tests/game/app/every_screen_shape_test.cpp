@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,10 @@
 #include "game/app/main_layer.h"
 #include "game/app/node_path.h"
 #include "game/app/screen_manager.h"
+#include "game/app/ui_layer.h"
 #include "game/support/game_harness.h"
 #include "game/support/promotion_lists.h"
+#include "game/support/screen_probes.h"
 #include "game/view/effect_layer.h"
 
 namespace {
@@ -166,6 +169,60 @@ TEST(EveryScreenShapeTest, EveryButtonOfTheHomeScreenIsOnScreenAndUncovered) {
     collectNamed(MivoMainLayer::getInstance(), {"kefu", "title"}, corner);
     ASSERT_EQ(corner.size(), 2u);
     EXPECT_FALSE(worldBox(corner[0]).intersectsRect(worldBox(corner[1])));
+  }
+}
+
+// A tap on the centre of each home button does what the button shows, at every shape.
+TEST(EveryScreenShapeTest, ATapOnEachHomeButtonOpensWhatItShows) {
+  struct Press {
+    const char* button;  // a path below the main layer
+    std::function<bool(GameHarness&)> opened;
+  };
+  size_t uiBefore = 0;
+  const auto uiChildren = [] { return MivoUiLayer::getInstance()->getChildrenCount(); };
+  const Press presses[] = {
+      {"*/*/start", [](GameHarness&) { return currentScene() == SCENE_MAP; }},
+      {"*/*/*/kefu", [&](GameHarness&) { return uiChildren() == uiBefore + 1; }},
+      {"*/*/root/moregames", [](GameHarness& g) { return g.find("app_view") != nullptr; }},
+      {"*/*/root/moregames/addMoreView/*/root/*",
+       [](GameHarness& g) { return openedLinks(g).size() == 1; }},
+      {"*/*/root/moregames/addMoreView/*/anzhuang_root/anzhuang3",
+       [](GameHarness& g) { return openedLinks(g).size() == 1; }},
+      {"*/*/*/common", [](GameHarness& g) { return g.shell().count("onCommon") == 1; }},
+      {"*/*/*/yinsizhengce/*",
+       [](GameHarness&) {
+         return engine::Runtime::instance().getRunningScene()->getChildrenCount() > 5 + 3;
+       }},
+  };
+  for (const Shape& shape : kShapes) {
+    for (const Press& press : presses) {
+      SCOPED_TRACE(std::string(shape.name) + ": " + press.button);
+      GameHarness game(optionsFor(shape));
+      launchAfterConsent(game);
+      MivoScreenManager::getInstance()->changeScene(SCENE_HOME, false);
+      game.advance(4);
+      engine::Scene* scene = engine::Runtime::instance().getRunningScene();
+      const size_t before = scene->getChildrenCount();
+      // A path ending in "/*" means the first child of the node there that shows.
+      std::string path = press.button;
+      const bool anyShown = path.size() > 2 && path.substr(path.size() - 2) == "/*";
+      if (anyShown) path.resize(path.size() - 2);
+      engine::Node* button = findNodeByPath(MivoMainLayer::getInstance(), path);
+      if (button && anyShown) {
+        engine::Node* parent = button;
+        button = nullptr;
+        for (engine::Node* child : parent->getChildren()) {
+          if (!button && shownOnScreen(child)) button = child;
+        }
+      }
+      ASSERT_NE(button, nullptr);
+      ASSERT_TRUE(shownOnScreen(button));
+      uiBefore = uiChildren();
+      game.tap(worldCentreOf(button));
+      game.advance(0.6f);
+      EXPECT_TRUE(press.opened(game))
+          << "scene children " << before << " -> " << scene->getChildrenCount();
+    }
   }
 }
 
