@@ -129,6 +129,36 @@ void collectNamed(engine::Node* node, const std::vector<std::string>& names,
   for (engine::Node* child : node->getChildren()) collectNamed(child, names, found);
 }
 
+// On the map the sun's face shows whole and clear of the buttons, and the column's more-games
+// button stands on no tree.
+void expectClearOfFaceAndTrees(const Shape& shape) {
+  std::vector<engine::Node*> face, trees, buttons;
+  collectNamed(engine::Runtime::instance().getRunningScene(), {"taiyang_lian"}, face);
+  ASSERT_EQ(face.size(), 1u);
+  // The eyes and the smile lie within a fifth of the picture's side of its centre.
+  const engine::Rect box = worldBox(face.front());
+  const engine::Rect sun{box.midX() - 0.2f * box.size.width, box.midY() - 0.2f * box.size.height,
+                         0.4f * box.size.width, 0.4f * box.size.height};
+  EXPECT_GE(sun.minX(), 0) << "the sun's face is cut";
+  EXPECT_LE(sun.maxX(), shape.window.width) << "the sun's face is cut";
+  EXPECT_LE(sun.maxY(), shape.window.height - shape.safeTop) << "the sun's face is cut";
+  collectNamed(MivoButtonLayer::getInstance(),
+               {"set_on", "set_off", "home", "music_on", "common", "moregames"}, buttons);
+  for (engine::Node* button : buttons) {
+    EXPECT_FALSE(worldBox(button).intersectsRect(sun)) << describe(button) << " on the sun's face";
+  }
+  std::vector<std::string> names;
+  for (int i = 1; i <= 10; ++i) names.push_back("shu" + std::to_string(i));
+  collectNamed(MivoMainLayer::getInstance(), names, trees);
+  ASSERT_EQ(trees.size(), 10u);
+  std::vector<engine::Node*> more;
+  collectNamed(MivoButtonLayer::getInstance(), {"moregames"}, more);
+  ASSERT_EQ(more.size(), 1u);
+  for (engine::Node* tree : trees) {
+    EXPECT_FALSE(worldBox(more.front()).intersectsRect(worldBox(tree))) << "on " << tree->getName();
+  }
+}
+
 void launchAfterConsent(GameHarness& game) {
   engine::Settings::instance().setBool("yinsi_agree", true);
   game.launch();
@@ -240,6 +270,7 @@ TEST(EveryScreenShapeTest, EveryButtonOfTheMapIsOnScreenAndUncoveredFoldedAndUnf
     collectNamed(MivoButtonLayer::getInstance(), {"set_on", "moregames"}, buttons);
     ASSERT_EQ(buttons.size(), 8u);
     expectReachable(buttons, shape);
+    expectClearOfFaceAndTrees(shape);
 
     game.tapNode("MivoButtonLayer/button_menu/set_on");
     game.advance(0.6f);
@@ -250,6 +281,7 @@ TEST(EveryScreenShapeTest, EveryButtonOfTheMapIsOnScreenAndUncoveredFoldedAndUnf
                  {"set_off", "home", "music_on", "common", "moregames"}, buttons);
     ASSERT_EQ(buttons.size(), 11u);
     expectReachable(buttons, shape);
+    expectClearOfFaceAndTrees(shape);
   }
 }
 
