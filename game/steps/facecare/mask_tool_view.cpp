@@ -495,7 +495,10 @@ void MaskToolView::onToolDropEnded(engine::Touch* touch) {
 
 void MaskToolView::onFinish() {
   isFinished = true;
-  addChild(StepEndView::create());
+  if (StepEndView* popup = StepEndView::create()) {
+    popup->setName("step_end");  // found by name in scripted runs
+    addChild(popup);
+  }
   if (MivoButtonLayer* buttons = MivoButtonLayer::getInstance()) buttons->onNextVisible(true);
   MivoData* data = MivoData::getInstance();
   if (!data->getMapStep2()) {

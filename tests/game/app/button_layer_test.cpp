@@ -59,11 +59,17 @@ TEST_F(ButtonLayerTest, VisibilityFollowsTheScreen) {
     bool layerShown, nextShown, mapShown;
   };
   const Case cases[] = {
-      {SCENE_LOGO, false, true, true},      {SCENE_HOME, false, true, true},
-      {SCENE_MAP, true, false, false},      {SCENE_MASK, true, true, true},
-      {SCENE_MAKEUP, true, true, true},     {SCENE_GUITAR, true, true, true},
-      {SCENE_MICROPHONE, true, true, true}, {SCENE_DRESSUP, true, true, true},
-      {SCENE_TROPHY, true, true, true},     {SCENE_SHOW, true, false, true},
+      {SCENE_LOGO, false, true, true},
+      {SCENE_HOME, false, true, true},
+      // The face-care screen hides next again until its step is done.
+      {SCENE_MAP, true, false, false},
+      {SCENE_MASK, true, false, true},
+      {SCENE_MAKEUP, true, true, true},
+      {SCENE_GUITAR, true, true, true},
+      {SCENE_MICROPHONE, true, true, true},
+      {SCENE_DRESSUP, true, true, true},
+      {SCENE_TROPHY, true, true, true},
+      {SCENE_SHOW, true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
