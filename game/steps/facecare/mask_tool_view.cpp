@@ -230,7 +230,7 @@ bool MaskToolView::onToolDropBegan(engine::Touch* touch) {
   setDropNode(lifted);
   onDropBegin(touch, kTools[tool].dragFile, kTools[tool].shown, false);
   addExtras(touch, tool);
-  usedTools[static_cast<size_t>(tool)] = true;
+  if (static_cast<size_t>(tool) < usedTools.size()) usedTools[static_cast<size_t>(tool)] = true;
   return true;
 }
 
