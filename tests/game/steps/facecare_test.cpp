@@ -347,6 +347,13 @@ TEST_F(FaceCareTest, FruitSlicesStayOnlyOnEmptyEyesKeepThemShutAndTheSpongeWipes
   EXPECT_EQ(head("shuiguopian1")->getOpacity(), 1);
   EXPECT_EQ(head("shuiguopian1")->getPosition(), home);
   EXPECT_FALSE(view->getEyesClosed());
+
+  // Another page takes the slices off and opens the eyes.
+  dragTo(5, "shuiguopian", at("shuiguopian2"));
+  ASSERT_TRUE(view->getEyesClosed());
+  turnTo(6);
+  EXPECT_EQ(head("shuiguopian2")->getOpacity(), 1);
+  EXPECT_FALSE(view->getEyesClosed());
 }
 
 TEST_F(FaceCareTest, PaintingLandsInTheMaskCanvasAndTheCreamEndsInStarsAndAFreshCanvas) {
@@ -398,7 +405,17 @@ TEST_F(FaceCareTest, APageTurnRestoresThePageButKeepsTheToolsCounted) {
   release();
   ASSERT_TRUE(head("fasi")->isVisible());
 
+  // A patch that has just begun to get wet dries with the page turn and stays dry.
+  lift(1, "pentou1");
+  engine::Node* patch = head("toufashi/shi");
+  moveTipTo(worldCentreOf(patch), -0.25f, 0.15f);
+  up();
+  ASSERT_EQ(patch->getOpacity(), 2);
+
   turnTo(3);
+  game.advance(0.5f);
+  EXPECT_EQ(patch->getOpacity(), 1);
+  EXPECT_EQ(patch->getChildrenCount(), 0u);
   EXPECT_EQ(head("sidai")->getOpacity(), 255);
   EXPECT_FALSE(head("toufahou")->isVisible());
   EXPECT_EQ(head("roushunfa")->getOpacity(), 1);
