@@ -41,16 +41,16 @@ MaskView* MaskView::create() {
 }
 
 void MaskView::onRun() {
-  engine::Node* background =
-      MivoReaderManager::getNodeFromStudio680_1024("nursing_bg.csb", ALIGN_CENTER, SCALE_BIG);
-  setUIBgNode(background);
-  if (MivoBgLayer* bg = MivoBgLayer::getInstance(); bg && background) bg->addChild(background);
-
   engine::Node* head =
       MivoReaderManager::getNodeFromStudio680_1024("nursing.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL);
   if (!head) return;
   setUINode(head);
   addChild(head);
+  engine::Node* background =
+      MivoReaderManager::getNodeFromStudio680_1024("nursing_bg.csb", ALIGN_CENTER, SCALE_BIG);
+  setUIBgNode(background);
+  if (MivoBgLayer* bg = MivoBgLayer::getInstance(); bg && background) bg->addChild(background);
+
   if (MivoScreenManager::getInstance()->getOffsetMoveUp()) {
     for (engine::Node* child : head->getChildren()) {
       child->setPositionY(child->getPositionY() + kTallPhoneLift);
