@@ -16,6 +16,7 @@
 #include "game/platform/pingfen_manager.h"
 #include "game/platform/sdk_manager.h"
 #include "game/state/game_data.h"
+#include "game/steps/guitar/make_guitar_view.h"
 #include "game/steps/makeup/makeup_view.h"
 #include "game/trophies/trophy_award.h"
 #include "game/trophies/trophy_view.h"
@@ -152,7 +153,7 @@ void MivoScreenManager::loadingCallBack() {
 
     case SCENE_GUITAR:
       MivoSDKManager::showBanner();
-      view = noViewYet(currentScene);
+      view = MakeGuitarView::create();
       break;
 
     case SCENE_MICROPHONE:
