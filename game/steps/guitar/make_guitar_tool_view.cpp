@@ -231,6 +231,7 @@ void MakeGuitarToolView::addDaoAction() {
   MivoSoundManager::getInstance()->onPlayLoopEffect(kCutSound);
   const std::vector<engine::Node*> markers = path->getChildren();
   engine::Sprite* knife = engine::Sprite::create("5/kedao.png");
+  if (!knife) return;
   knife->setAnchorPoint({0, 0});
   knife->setPosition(markers.front()->getPosition());
   path->addChild(knife);
