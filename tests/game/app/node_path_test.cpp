@@ -42,6 +42,8 @@ TEST(NodePathTest, NamesWildcardsAndTagsLeadToTheirNodes) {
   for (const auto& c : cases) {
     EXPECT_EQ(findNodeByPath(root.get(), c.path), c.expected) << c.path;
   }
+  root.reset();
+  engine::AutoreleasePool::shared().drain();  // no frame loop runs here
 }
 
 }  // namespace
