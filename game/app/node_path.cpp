@@ -8,14 +8,13 @@
 
 namespace {
 
-// The first child named like `segment`: "name", "name@tag" (that name and tag) or "@tag" (any
-// name with that tag), so nodes that share a name can be told apart by their tags. ('#' would
-// start a comment in an input script.)
+// The first child named like `segment`: "name", "name:tag" (that name and tag) or ":tag" (any
+// name with that tag), so nodes that share a name can be told apart by their tags.
 engine::Node* childOf(const engine::Node* node, std::string_view segment) {
-  const size_t at = segment.find('@');
-  if (at == std::string_view::npos) return node->getChildByName(std::string(segment));
-  const std::string_view name = segment.substr(0, at);
-  const std::string_view digits = segment.substr(at + 1);
+  const size_t colon = segment.find(':');
+  if (colon == std::string_view::npos) return node->getChildByName(std::string(segment));
+  const std::string_view name = segment.substr(0, colon);
+  const std::string_view digits = segment.substr(colon + 1);
   int tag = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), tag);
   if (error != std::errc() || end != digits.data() + digits.size()) return nullptr;

@@ -34,9 +34,9 @@ TEST(NodePathTest, NamesWildcardsAndTagsLeadToTheirNodes) {
     engine::Node* expected;
   } cases[] = {
       {"", root.get()},         {".", root.get()},         {"line/dian", dot1},
-      {"line/dian@2", dot2},    {"line/xian@2", segment2}, {"line/@2", dot2},
-      {"line/dian@3", nullptr}, {"line/*/dian@3", dot3},   {"*/dian@9", dot9},
-      {"line/dian@", nullptr},  {"line/dian@2x", nullptr}, {"line/dian@-1", nullptr},
+      {"line/dian:2", dot2},    {"line/xian:2", segment2}, {"line/:2", dot2},
+      {"line/dian:3", nullptr}, {"line/*/dian:3", dot3},   {"*/dian:9", dot9},
+      {"line/dian:", nullptr},  {"line/dian:2x", nullptr}, {"line/dian:-1", nullptr},
       {"line/box/dian", dot3},  {"missing/dian", nullptr},
   };
   for (const auto& c : cases) {

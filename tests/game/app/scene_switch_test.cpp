@@ -133,7 +133,8 @@ TEST_F(SceneSwitchTest, WithoutTheLoadingViewEveryScreenIsTornDownAndBuiltAtOnce
     EXPECT_EQ(steps.front(), before);
     EXPECT_EQ(screens.getCurrentScene(), scene);
     EXPECT_EQ(game.audio().count("stopAllEffects"), 1);
-    // Emptied: what is left are the new screen's own bursts (the guitar greets its knife).
+    // Emptied: what is left are the new screen's own bursts (the guitar and the microphone
+    // sparkle at their first tool).
     EXPECT_EQ(effects.getChildrenCount(), static_cast<size_t>(particlesInEffectLayer()));
     EXPECT_EQ(effects.getClickHead(), nullptr);
     EXPECT_EQ(effects.getMoveHead(), nullptr);

@@ -72,7 +72,7 @@ class GuitarTest : public GameTest {
     return tip + engine::Vec2(43, 43) * s;
   }
   void cutTo(int dot) {
-    dragTool("dao", knifeOver(at(part("tixingxian/dian@" + std::to_string(dot)))));
+    dragTool("dao", knifeOver(at(part("tixingxian/dian:" + std::to_string(dot)))));
   }
   // Traces the whole line, lets the cut run round the body and the off-cut lift.
   void cutOut() {
@@ -142,7 +142,7 @@ TEST_F(GuitarTest, TheScreenStartsWithTheTemplateTheKnifeAndTheDefaultGuitar) {
 
 TEST_F(GuitarTest, DotsAreReachedOnlyInOrderAndProgressOutlastsADrag) {
   auto reached = [this](int dot) {
-    return dynamic_cast<engine::Sprite*>(part("tixingxian/dian@" + std::to_string(dot)))
+    return dynamic_cast<engine::Sprite*>(part("tixingxian/dian:" + std::to_string(dot)))
                ->getTexture() == engine::Sprite::create("5/1/lv1.png")->getTexture();
   };
   cutTo(2);
@@ -155,10 +155,10 @@ TEST_F(GuitarTest, DotsAreReachedOnlyInOrderAndProgressOutlastsADrag) {
   EXPECT_EQ(strip->getCutCount(), 3);
   EXPECT_TRUE(reached(1) && reached(2));
   // The segment between dots 1 and 2 is cut, the next dot pulses.
-  auto* segment = dynamic_cast<engine::Sprite*>(part("tixingxian/xian@1"));
+  auto* segment = dynamic_cast<engine::Sprite*>(part("tixingxian/xian:1"));
   EXPECT_EQ(segment->getTexture(), engine::Sprite::create("5/1/lvxian1.png")->getTexture());
-  EXPECT_GT(part("tixingxian/dian@3")->getScale(), 1.2f);
-  EXPECT_EQ(part("tixingxian/dian@2")->getScale(), 1.0f);
+  EXPECT_GT(part("tixingxian/dian:3")->getScale(), 1.2f);
+  EXPECT_EQ(part("tixingxian/dian:2")->getScale(), 1.0f);
   EXPECT_TRUE(part("tixingxian")->isVisible());
 }
 
@@ -171,12 +171,12 @@ TEST_F(GuitarTest, ClosingTheLineOnDotOneOrDotFourCutsTheBodyOut) {
       engine::Sprite* dot = engine::Sprite::create("5/1/dian.png");
       dot->setName("dian");
       dot->setTag(4);
-      dot->setPosition(part("tixingxian/dian@1")->getPosition());
+      dot->setPosition(part("tixingxian/dian:1")->getPosition());
       part("tixingxian")->addChild(dot);
     }
     for (int dot : {1, 2, 3}) cutTo(dot);
     const engine::Vec2 last =
-        knifeOver(at(part(fourthDot ? "tixingxian/dian@4" : "tixingxian/dian@1")));
+        knifeOver(at(part(fourthDot ? "tixingxian/dian:4" : "tixingxian/dian:1")));
     game.drag(at(tool("dao")), last);
     EXPECT_EQ(strip->getCutCount(), 5);
     // The knife under the finger hides; the cut goes on alone round the path markers.
