@@ -200,8 +200,7 @@ void MakeGuitarToolView::decodeDian(engine::Vec2 point) {
     return dot->getName() == "dian" &&
            (dot->getTag() == cutCount || (cutCount == kLastDot && dot->getTag() == 1));
   };
-  // Copies: pictures change while the line is walked.
-  const std::vector<engine::Node*> parts = line->getChildren();
+  const std::vector<engine::Node*>& parts = line->getChildren();
   for (engine::Node* dot : parts) {
     if (!awaited(dot) || !getIsClickNodeRect(dot, point, kDotReach)) continue;
     ++cutCount;
