@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "engine/base/log.h"
 #include "engine/render/sdl/surface_image.h"
@@ -98,16 +97,19 @@ bool Image::fail(const std::string& what, const char* reason) {
 }
 
 bool Image::initWithFile(const std::string& name) {
-  std::string path = FileUtils::instance().fullPathForFilename(name);
-  if (path.empty()) path = name;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  FileUtils::ReadResult file = FileUtils::instance().readFile(name, kMaxFileBytes);
+  if (file.status != FileUtils::ReadStatus::Ok) {
     clear();
-    log("image: cannot read %s", path.c_str());
+    if (file.status == FileUtils::ReadStatus::TooLarge) {
+      log("image: cannot read %s: %llu bytes is more than a picture may have", file.path.c_str(),
+          static_cast<unsigned long long>(file.size));
+    } else {
+      log("image: cannot read %s", file.path.empty() ? name.c_str() : file.path.c_str());
+    }
     return false;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+  const std::vector<uint8_t>& bytes = file.bytes;
+  const std::string& path = file.path;
   if (hasPNGSignature(bytes.data(), bytes.size()))
     return decodePNG(bytes.data(), bytes.size(), path);
   if (hasJPEGSignature(bytes.data(), bytes.size()))

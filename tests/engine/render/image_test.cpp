@@ -176,6 +176,19 @@ TEST(ImageTest, MissingFileGivesTheEmptyImageAndOneLogLineNamingIt) {
   EXPECT_EQ(log.count("/nonexistent/picture.png"), 1);
 }
 
+TEST(ImageTest, ANameThatIsNoRegularFileIsAMissingPictureWithoutThrowing) {
+  const std::filesystem::path folder = testing::scratchPath("image folder.png");
+  std::filesystem::create_directories(folder);
+  for (const std::string& name : {folder.string(), std::string("/proc/self/mem")}) {
+    LogCapture log;
+    Image image;
+    EXPECT_FALSE(image.initWithFile(name));
+    EXPECT_TRUE(image.isEmpty());
+    EXPECT_EQ(log.count("cannot read " + name), 1) << name;
+  }
+  std::filesystem::remove_all(folder);
+}
+
 TEST(ImageTest, EightThousandOneHundredNinetyTwoIsStillAccepted) {
   Image image;
   std::vector<uint8_t> wide = Image(8192, 1).encodePNG();
