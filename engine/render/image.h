@@ -46,6 +46,10 @@ class Image : public Ref {
   size_t getDataLen() const { return pixels_.size(); }
   bool isEmpty() const { return pixels_.empty(); }
 
+  // A copy scaled down, keeping its proportions, so neither side exceeds `maxSide` (each pixel
+  // the alpha-weighted average of the pixels it covers); a plain copy when it already fits.
+  Image scaledToFit(int maxSide) const;
+
   // The pixel in column x, row y counted from the top; transparent black outside the picture.
   Color4B getPixel(int x, int y) const;
   void setPixel(int x, int y, Color4B color);
