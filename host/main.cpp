@@ -142,7 +142,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "encore: %s\n", script->failure().c_str());
   }
 
-  // ---- teardown: the scene goes before the renderer it draws with
+  // ---- teardown: values the store could not write yet get a last try; the scene goes
+  // before the renderer it draws with
+  engine::Settings::instance().flush();
   AppDelegate::destroyForProcess();
   runtime.reset();
   renderer.reset();

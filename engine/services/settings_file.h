@@ -32,4 +32,15 @@ std::string serialize(const Entries& entries);
 // The entries of a well-formed file; nothing when the text is not one.
 std::optional<Entries> parse(std::string_view text);
 
+// What could still be read of a damaged file.
+struct Recovered {
+  Entries entries;
+  // Lines that did not read as the header, an entry or the end line (a last line without its
+  // line feed counts too: it may have been cut short), and entries whose key came before.
+  size_t droppedLines = 0;
+};
+// Reads every entry line that is well-formed on its own, so one damaged line does not lose
+// the others; the first entry of a key wins. For a well-formed file it gives what parse gives.
+Recovered recover(std::string_view text);
+
 }  // namespace engine::settings_file
