@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   const std::string_view body(reinterpret_cast<const char*>(data), size);
   std::string error;
-  readAppListResponse(body, "http_xin_app", [](APP_TYPE&, bool) {}, error);
+  readAppListResponse(
+      body, "http_xin_app", [](APP_TYPE&, bool) {}, error);
 
   answersFail = size > 0 && data[0] == 'F';
   answerBody.assign(body);
