@@ -72,6 +72,7 @@ void MivoScreenManager::changeScene(CURRENTSCENE scene, bool loading) {
     }
   }
   currentScene = scene;
+  changing = true;
   clearEffects();
 
   LoadingView* cover = loading ? LoadingView::create() : nullptr;
@@ -116,6 +117,7 @@ void MivoScreenManager::changeScene(CURRENTSCENE scene, bool loading) {
 }
 
 void MivoScreenManager::loadingCallBack() {
+  changing = false;
   if (MivoButtonLayer* buttons = MivoButtonLayer::getInstance()) buttons->changeScene();
 
   engine::Node* view = nullptr;
