@@ -23,7 +23,7 @@ namespace engine::settings_file {
 // (two upper-case hex digits); other bytes, UTF-8 included, stand as they are. Keys are not
 // empty and appear once. The last line "end N" repeats the number of entries, so a file cut
 // short is recognised; every line, the last too, ends with a line feed. Anything else makes
-// the whole file corrupt.
+// the file corrupt for parse; recover still reads the lines that are sound.
 
 using Value = std::variant<bool, int32_t, std::string>;
 using Entries = std::map<std::string, Value>;
