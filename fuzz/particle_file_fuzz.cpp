@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -26,6 +28,8 @@ std::string makeContent() {
   ::mkdir((root + "/folder.png").c_str(), 0700);
   engine::Image(4, 4).saveToPNG(root + "/star.png");
   std::ofstream(root + "/text.png") << "no picture";
+  static std::string removed = root;
+  std::atexit([] { std::filesystem::remove_all(removed); });
   return root;
 }
 

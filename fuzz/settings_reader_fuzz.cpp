@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::setLogSink([](std::string_view) {});
     std::string path = "/tmp/encore-settings-fuzz-" + std::to_string(::getpid());
     ::mkdir(path.c_str(), 0700);
+    static std::string removed = path;
+    std::atexit([] { std::filesystem::remove_all(removed); });
     return path;
   }();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
