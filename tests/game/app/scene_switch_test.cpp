@@ -115,6 +115,8 @@ const CURRENTSCENE kEveryScene[] = {SCENE_LOGO,   SCENE_HOME,   SCENE_MAP,      
 TEST_F(SceneSwitchTest, WithoutTheLoadingViewEveryScreenIsTornDownAndBuiltAtOnce) {
   // A trophy room visited before: its first visit would add a hint hand of its own.
   MivoData::getInstance()->setTrophy1X(1);
+  // The steps' trophies earned before: no award sparkles in the trophy room.
+  MivoData::getInstance()->setOpenTrophy(3);
   for (CURRENTSCENE scene : kEveryScene) {
     SCOPED_TRACE(scene);
     dressTheScreen();
@@ -327,9 +329,9 @@ TEST_F(SceneSwitchTest, ASceneOutsideTheTableBuildsNothing) {
 
 TEST_F(SceneSwitchTest, AScreenNotBuiltYetIsReportedOnce) {
   engine::LogCapture logs;
-  screens.changeScene(SCENE_DRESSUP, false);
-  screens.changeScene(SCENE_DRESSUP, false);
-  EXPECT_EQ(logs.count("changeScene: the screen of scene 8 is not built yet"), 1);
+  screens.changeScene(SCENE_SHOW, false);
+  screens.changeScene(SCENE_SHOW, false);
+  EXPECT_EQ(logs.count("changeScene: the screen of scene 10 is not built yet"), 1);
 }
 
 }  // namespace
