@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
 
   // ---- loop: one frame of the runtime per pass, until the window closes, the game asks to
   // end, the script is done or time is up
-  while (!quitRequested && events.poll()) {
+  bool windowOpen = true;
+  while (!quitRequested && (windowOpen = events.poll())) {
     float dt = pacer.next();
     if (runtime.isAnimating()) screenshots.arm(runtime.getTotalTime() + dt, *renderer);
     runtime.step(dt);
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     }
     if (options->quitAfter && runtime.getTotalTime() + 1e-4 >= *options->quitAfter) break;
   }
+  if (script && (quitRequested || !windowOpen)) script->gameQuit();
   if (script && script->exitCode() != 0) {
     std::fprintf(stderr, "encore: %s\n", script->failure().c_str());
   }

@@ -99,6 +99,7 @@ const std::map<std::string, Arity>& expectationArity() {
       {"exists", {1, 1}},  {"missing", {1, 1}},  {"children", {3, 3}}, {"visible", {2, 2}},
       {"opacity", {2, 2}}, {"position", {2, 3}}, {"scene", {1, 1}},    {"setting", {2, 2}},
       {"call", {1, 2}},    {"text", {2, 2}},     {"calls", {1, 64}},   {"picture", {0, 1}},
+      {"quit", {0, 0}},
   };
   return arity;
 }
@@ -223,6 +224,10 @@ void ScriptRunner::update(float dt) {
 void ScriptRunner::runDueCommands() {
   while (!finished_ && !pending_) {
     if (next_ >= commands_.size()) {
+      if (quitExpectedAt_) {
+        fail(commands_[*quitExpectedAt_], "the script ended but the game did not quit");
+        return;
+      }
       engine::log("script %s: done", name_.c_str());
       finished_ = true;
       return;
@@ -231,6 +236,24 @@ void ScriptRunner::runDueCommands() {
     engine::log("script %s:%d: %s", name_.c_str(), command.line, command.text.c_str());
     start(command);
   }
+}
+
+void ScriptRunner::gameQuit() {
+  if (finished_) return;
+  if (quitExpectedAt_) {
+    engine::log("script %s: the game quit, as expected", name_.c_str());
+    finished_ = true;
+    pending_.reset();
+    return;
+  }
+  // The first line never started is named; at the end of the script, the one cut short.
+  const bool inProgress = pending_.has_value();
+  const size_t cut = next_ < commands_.size() ? next_ : next_ - 1;
+  if (next_ >= commands_.size() && !inProgress) {
+    finished_ = true;
+    return;
+  }
+  fail(commands_[cut], "the game quit before this line ran (say `expect quit` if it should)");
 }
 
 void ScriptRunner::fail(const Command& command, const std::string& why) {
@@ -312,8 +335,16 @@ void ScriptRunner::start(const Command& c) {
     return;
   }
   if (verb == "quit") {
+    if (quitExpectedAt_) {
+      fail(commands_[*quitExpectedAt_], "the script quit but the game did not");
+      return;
+    }
     engine::log("script %s: quit", name_.c_str());
     finished_ = true;
+    return;
+  }
+  if (c.words[1] == "quit") {
+    quitExpectedAt_ = next_ - 1;
     return;
   }
   expect(c);

@@ -73,6 +73,7 @@ void MivoScreenManager::changeScene(CURRENTSCENE scene, bool loading) {
     }
   }
   currentScene = scene;
+  changing = true;
   clearEffects();
 
   LoadingView* cover = loading ? LoadingView::create() : nullptr;
@@ -117,6 +118,7 @@ void MivoScreenManager::changeScene(CURRENTSCENE scene, bool loading) {
 }
 
 void MivoScreenManager::loadingCallBack() {
+  changing = false;
   if (MivoButtonLayer* buttons = MivoButtonLayer::getInstance()) buttons->changeScene();
 
   engine::Node* view = nullptr;

@@ -299,3 +299,36 @@ TEST_F(ScriptRunnerTest, BackAndTheApplicationStateGoThroughTheHost) {
 }
 
 }  // namespace
+
+// The game may end the run itself (the exit dialog's quit, "No thanks"): lines left unrun are a
+// failure unless the script said it expects the game to quit.
+TEST_F(ScriptRunnerTest, TheGameQuittingIsAFailureUnlessTheScriptExpectsIt) {
+  struct Case {
+    const char* script;
+    int quitAtFrame;  // the game quits after this frame; -1: never
+    int exitCode;
+    const char* failure;  // start of the failure message
+  };
+  const Case cases[] = {
+      {"wait 0.1\ntap 1,1\nexpect exists .\n", 3, 1, "s.txt:2: tap 1,1: the game quit"},
+      {"tap 1,1\nexpect exists .\nwait 1\n", 5, 1, "s.txt:3: wait 1: the game quit"},
+      {"tap 1,1\nexpect quit\nwait 1\nexpect exists nowhere\n", 5, 0, ""},
+      {"expect quit\nwait 0.1\n", -1, 1, "s.txt:1: expect quit: the script ended but the game"},
+      {"expect quit\nquit\n", -1, 1, "s.txt:1: expect quit: the script quit but the game"},
+      {"wait 0.05\n", -1, 0, ""},
+  };
+  for (const Case& c : cases) {
+    engine::Runtime::instance().reset();
+    engine::Runtime::instance().runWithScene(engine::Scene::create());
+    auto runner = parse(c.script);
+    runner->update(0);
+    for (int frame = 0; !runner->finished() && frame < 200; ++frame) {
+      engine::Runtime::instance().step(1.0f / 60);
+      runner->update(1.0f / 60);
+      if (frame == c.quitAtFrame) runner->gameQuit();
+    }
+    EXPECT_TRUE(runner->finished()) << c.script;
+    EXPECT_EQ(runner->exitCode(), c.exitCode) << c.script;
+    EXPECT_EQ(runner->failure().rfind(c.failure, 0), 0u) << c.script << " -> " << runner->failure();
+  }
+}
