@@ -10,9 +10,11 @@
 namespace {
 
 engine::RefPtr<MivoListIconView> makeIcon(MivoListView* list, DRESS_UP_LIST kind, int number,
-                                          const char* name, const std::string& file) {
+                                          const std::string& name, const std::string& file) {
   engine::RefPtr<MivoListIconView> icon(DressUpListIconView::create());
   if (!icon) return icon;
+  // Named like "toufa3" ("toufa0" the clear icon), so that a script can find an item.
+  icon->setName(name + std::to_string(number));
   icon->setIconName(name);
   icon->setIconNum(number);
   icon->setIconStyle(kind);
