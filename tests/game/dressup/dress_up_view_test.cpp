@@ -169,7 +169,9 @@ TEST_F(DressUpViewTest, EnteringOpensTheShowOnTheMapAndAwardsTrophyThreeOnlyBelo
     EXPECT_EQ(data->getMapStep6First(), c.step6FirstAfter);
     EXPECT_EQ(data->getOpenTrophy(), c.trophyAfter);
     EXPECT_EQ(data->getIsOpenTrophy(), c.awardAfter);
-    if (c.awardAfter) EXPECT_EQ(engine::Settings::instance().getInt("trophy", 0), 3);
+    if (c.awardAfter) {
+      EXPECT_EQ(engine::Settings::instance().getInt("trophy", 0), 3);
+    }
   }
 }
 
