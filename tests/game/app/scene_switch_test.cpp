@@ -113,9 +113,10 @@ const CURRENTSCENE kEveryScene[] = {SCENE_LOGO,   SCENE_HOME,   SCENE_MAP,      
                                     SCENE_TROPHY, SCENE_SHOW};
 
 TEST_F(SceneSwitchTest, WithoutTheLoadingViewEveryScreenIsTornDownAndBuiltAtOnce) {
-  // A trophy room visited before: its first visit would add a hint hand of its own.
+  // A trophy room visited before: its first visit would add a hint hand of its own. The steps'
+  // trophies earned before: the makeup and dress-up screens would award trophies 2 and 3, and the
+  // room would sparkle at them.
   MivoData::getInstance()->setTrophy1X(1);
-  // The steps' trophies earned before: no award sparkles in the trophy room.
   MivoData::getInstance()->setOpenTrophy(3);
   for (CURRENTSCENE scene : kEveryScene) {
     SCOPED_TRACE(scene);
@@ -188,6 +189,7 @@ TEST_F(SceneSwitchTest, WithTheLoadingViewEveryScreenIsBuiltAfterOnePointOneSeco
 
 TEST_F(SceneSwitchTest, LeavingMakeupCapturesTheFaceAfterTheBannerAndBeforeTheTeardown) {
   screens.changeScene(SCENE_MAKEUP, false);
+  main.removeAllChildren();  // the probe in place of the makeup screen
   main.addUINode(FaceProbe::create());
   steps.clear();
   screens.changeScene(SCENE_HOME, true);
