@@ -9,3 +9,7 @@ add_test(NAME e2e.dressup_tall
 set_tests_properties(e2e.dressup_tall PROPERTIES FIXTURES_REQUIRED e2e_consent
   FAIL_REGULAR_EXPRESSION "cannot read|cannot decode|not found"
   ENVIRONMENT "${ENCORE_E2E_ENVIRONMENT}" RESOURCE_LOCK e2e_host)
+
+# The face made up in step 2 worn by the dress-up singer, and the blink on home and on the figure
+# (its taps aim at points of a 720 x 1280 window).
+encore_e2e_after_consent(dressup_face)
