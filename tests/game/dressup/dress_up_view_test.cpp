@@ -267,6 +267,7 @@ TEST_F(DressUpViewTest, AnItemFliesFromItsIconAndIsWornWhenItLands) {
 }
 
 TEST_F(DressUpViewTest, TheShoesCloseThePanelButKeepTheListAndPickingStillWorks) {
+  data->setXieZi(2);
   enter();
   DressUpTool1View* panel = view->getTool1View();
   const float drop = -140 * panel->getUINode()->getScaleY();
@@ -279,11 +280,11 @@ TEST_F(DressUpViewTest, TheShoesCloseThePanelButKeepTheListAndPickingStillWorks)
   EXPECT_TRUE(list()->isVisible());
 
   // With the panel closed an item is put on as before.
-  tapIcon(3);
+  tapIcon(1);
   game.advance(0.65f);
-  EXPECT_EQ(data->getXieZi(), 3);
-  EXPECT_EQ(shown("xiezi", "3/1/xie3.png"), "3/1/xie3.png");
-  EXPECT_EQ(shown("xiezi_hou", "3/1/xie3_hou.png"), "3/1/xie3_hou.png");
+  EXPECT_EQ(data->getXieZi(), 1);
+  EXPECT_EQ(shown("xiezi", "3/1/xie1.png"), "3/1/xie1.png");
+  EXPECT_EQ(shown("xiezi_hou", "3/1/xie1_hou.png"), "3/1/xie1_hou.png");
 
   // "open" brings only the bar back; the list stays as it is.
   game.tap(worldPositionOf(panel->getUINode()->getChildByName("open")));
