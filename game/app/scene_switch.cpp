@@ -17,6 +17,7 @@
 #include "game/platform/sdk_manager.h"
 #include "game/state/game_data.h"
 #include "game/steps/makeup/makeup_view.h"
+#include "game/steps/show/show_view.h"
 #include "game/trophies/trophy_award.h"
 #include "game/trophies/trophy_view.h"
 #include "game/view/effect_layer.h"
@@ -174,7 +175,7 @@ void MivoScreenManager::loadingCallBack() {
     case SCENE_SHOW:
       setScreenStars(true);
       MivoSDKManager::showBanner();
-      view = noViewYet(currentScene);
+      view = ShowView::create();
       break;
     default:
       return;
