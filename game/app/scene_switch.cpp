@@ -17,6 +17,7 @@
 #include "game/platform/sdk_manager.h"
 #include "game/state/game_data.h"
 #include "game/steps/makeup/makeup_view.h"
+#include "game/steps/microphone/make_microphone_view.h"
 #include "game/steps/show/show_view.h"
 #include "game/trophies/trophy_award.h"
 #include "game/trophies/trophy_view.h"
@@ -160,7 +161,7 @@ void MivoScreenManager::loadingCallBack() {
 
     case SCENE_MICROPHONE:
       MivoSDKManager::showBanner();
-      view = noViewYet(currentScene);
+      view = MakeMicrophoneView::create();
       break;
 
     case SCENE_DRESSUP:
