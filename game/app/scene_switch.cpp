@@ -16,6 +16,7 @@
 #include "game/platform/pingfen_manager.h"
 #include "game/platform/sdk_manager.h"
 #include "game/state/game_data.h"
+#include "game/steps/facecare/mask_view.h"
 #include "game/steps/makeup/makeup_view.h"
 #include "game/steps/microphone/make_microphone_view.h"
 #include "game/steps/show/show_view.h"
@@ -146,7 +147,7 @@ void MivoScreenManager::loadingCallBack() {
     case SCENE_MASK:
       MivoSDKManager::showBanner();
       MivoSDKManager::showInterstial();
-      view = noViewYet(currentScene);
+      view = MaskView::create();
       break;
 
     case SCENE_MAKEUP:
