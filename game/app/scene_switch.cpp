@@ -17,6 +17,7 @@
 #include "game/platform/sdk_manager.h"
 #include "game/state/game_data.h"
 #include "game/steps/facecare/mask_view.h"
+#include "game/steps/guitar/make_guitar_view.h"
 #include "game/steps/makeup/makeup_view.h"
 #include "game/steps/microphone/make_microphone_view.h"
 #include "game/steps/show/show_view.h"
@@ -157,7 +158,7 @@ void MivoScreenManager::loadingCallBack() {
 
     case SCENE_GUITAR:
       MivoSDKManager::showBanner();
-      view = noViewYet(currentScene);
+      view = MakeGuitarView::create();
       break;
 
     case SCENE_MICROPHONE:
