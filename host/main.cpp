@@ -1,6 +1,8 @@
 // The desktop host of Encore: opens the window (or the headless target), launches the game,
 // runs it through the runtime's frame step at 60 Hz (playing an input script when asked), and
 // closes everything again.
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,6 +26,22 @@
 #include "host/options.h"
 #include "host/promo_server.h"
 #include "host/script_runner.h"
+
+namespace {
+
+// Whether the run's peak resident memory stayed within `limitMb` MiB (a line says it if not).
+bool withinMemory(int limitMb) {
+  rusage usage{};
+  if (::getrusage(RUSAGE_SELF, &usage) != 0) return true;
+  const long peakMb = usage.ru_maxrss / 1024;
+  std::printf("encore: peak memory %ld MiB\n", peakMb);
+  if (peakMb <= limitMb) return true;
+  std::fprintf(stderr, "encore: peak memory %ld MiB is over the limit of %d MiB\n", peakMb,
+               limitMb);
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // ---- setup
@@ -63,6 +81,15 @@ int main(int argc, char** argv) {
   // build's address.
   PromoServer fixtureServer;
   fixtureServer.setIconFolder(host::defaultContentDir(ENCORE_CONTENT_DIR) + "/promo/icons");
+  PromoServer::Fault fault{};
+  if (!options->promoFault.empty()) {
+    if (!PromoServer::faultNamed(options->promoFault, fault)) {
+      std::fprintf(stderr, "encore: no fixture fault named %s\n%s", options->promoFault.c_str(),
+                   host::usage().c_str());
+      return 2;
+    }
+    fixtureServer.injectFault(fault, -1);
+  }
   if (!options->promoUrl.empty()) {
     PromotionServerAddress::setBaseUrl(options->promoUrl);
   } else if (fixtureServer.start()) {
@@ -145,11 +172,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "encore: %s\n", script->failure().c_str());
   }
 
-  // ---- teardown: the scene goes before the renderer it draws with
+  // ---- teardown: values the store could not write yet get a last try; the scene goes
+  // before the renderer it draws with
+  engine::Settings::instance().flush();
   AppDelegate::destroyForProcess();
   runtime.reset();
   renderer.reset();
   const int screenshotFailures = screenshots.reportMissing();
   if (script && script->exitCode() != 0) return script->exitCode();
+  if (options->maxMemoryMb > 0 && !withinMemory(options->maxMemoryMb)) return 1;
   return screenshotFailures == 0 ? 0 : 1;
 }

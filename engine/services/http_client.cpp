@@ -208,12 +208,22 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::send(HttpRequest request) {
+  if (standIn_) {
+    HttpResponse response = standIn_(request);
+    response.tag = request.tag;
+    worker_->deliver(request, std::move(response));
+    return;
+  }
   {
     std::lock_guard lock(worker_->mutex);
     if (worker_->stopping) return;
     worker_->incoming.push_back(std::move(request));
   }
   curl_multi_wakeup(worker_->multi);
+}
+
+void HttpClient::setStandIn(StandIn standIn) {
+  standIn_ = std::move(standIn);
 }
 
 void HttpClient::setPoster(Poster poster) {

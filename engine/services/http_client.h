@@ -64,11 +64,17 @@ class HttpClient {
   void send(HttpRequest request);
   // Where completions go from now on.
   void setPoster(Poster poster);
+  // Answers requests in place of the network (fuzzing, tests): while set, send() makes no
+  // transfer but calls `standIn` on the calling thread and posts its answer (with the
+  // request's tag) as the completion. Null goes back to the network.
+  using StandIn = std::function<HttpResponse(const HttpRequest& request)>;
+  void setStandIn(StandIn standIn);
   const Options& options() const { return options_; }
 
  private:
   struct Worker;
   Options options_;
+  StandIn standIn_;
   std::shared_ptr<Worker> worker_;
 };
 
