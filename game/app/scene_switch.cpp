@@ -16,6 +16,7 @@
 #include "game/platform/pingfen_manager.h"
 #include "game/platform/sdk_manager.h"
 #include "game/state/game_data.h"
+#include "game/steps/dressup/dress_up_view.h"
 #include "game/steps/facecare/mask_view.h"
 #include "game/steps/guitar/make_guitar_view.h"
 #include "game/steps/makeup/makeup_view.h"
@@ -168,7 +169,7 @@ void MivoScreenManager::loadingCallBack() {
 
     case SCENE_DRESSUP:
       MivoSDKManager::showBanner();
-      view = noViewYet(currentScene);
+      view = DressUpView::create();
       break;
 
     case SCENE_TROPHY:

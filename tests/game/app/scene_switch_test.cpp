@@ -114,10 +114,11 @@ const CURRENTSCENE kEveryScene[] = {SCENE_LOGO,   SCENE_HOME,   SCENE_MAP,      
                                     SCENE_TROPHY, SCENE_SHOW};
 
 TEST_F(SceneSwitchTest, WithoutTheLoadingViewEveryScreenIsTornDownAndBuiltAtOnce) {
-  // A trophy room visited before: its first visit would add a hint hand of its own. Trophy 2
-  // earned before: the makeup screen would award it, and the room would sparkle at it.
+  // A trophy room visited before: its first visit would add a hint hand of its own. The steps'
+  // trophies earned before: the makeup and dress-up screens would award trophies 2 and 3, and the
+  // room would sparkle at them.
   MivoData::getInstance()->setTrophy1X(1);
-  MivoData::getInstance()->setOpenTrophy(2);
+  MivoData::getInstance()->setOpenTrophy(3);
   for (CURRENTSCENE scene : kEveryScene) {
     SCOPED_TRACE(scene);
     dressTheScreen();
@@ -333,9 +334,9 @@ TEST_F(SceneSwitchTest, ASceneOutsideTheTableBuildsNothing) {
 
 TEST_F(SceneSwitchTest, AScreenNotBuiltYetIsReportedOnce) {
   engine::LogCapture logs;
-  screens.changeScene(SCENE_DRESSUP, false);
-  screens.changeScene(SCENE_DRESSUP, false);
-  EXPECT_EQ(logs.count("changeScene: the screen of scene 8 is not built yet"), 1);
+  screens.changeScene(SCENE_SHOW, false);
+  screens.changeScene(SCENE_SHOW, false);
+  EXPECT_EQ(logs.count("changeScene: the screen of scene 10 is not built yet"), 1);
 }
 
 }  // namespace
