@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/base/log.h"
 #include "engine/core/runtime.h"
 #include "engine/render/image.h"
 #include "engine/scene/render_texture.h"
@@ -165,9 +166,11 @@ TEST_F(ShowViewTest, TheCapturedFaceReplacesTheLayoutsFaceAndWithoutOneTheLayout
 
   engine::RenderTexture* capture = engine::RenderTexture::create(44, 54);
   data->setSaveFace(capture);
+  engine::LogCapture logs;
   showStage();
   ASSERT_EQ(slot("face")->getChildrenCount(), 1u);
   EXPECT_EQ(slot("face")->getChildren()[0], capture);
+  EXPECT_EQ(logs.count("has no parent"), 0) << "a capture no screen holds is simply added";
   data->setSaveFace(nullptr);
 }
 
