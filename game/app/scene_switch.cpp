@@ -21,6 +21,7 @@
 #include "game/steps/guitar/make_guitar_view.h"
 #include "game/steps/makeup/makeup_view.h"
 #include "game/steps/microphone/make_microphone_view.h"
+#include "game/steps/show/show_view.h"
 #include "game/trophies/trophy_award.h"
 #include "game/trophies/trophy_view.h"
 #include "game/view/effect_layer.h"
@@ -178,7 +179,7 @@ void MivoScreenManager::loadingCallBack() {
     case SCENE_SHOW:
       setScreenStars(true);
       MivoSDKManager::showBanner();
-      view = noViewYet(currentScene);
+      view = ShowView::create();
       break;
     default:
       return;

@@ -353,7 +353,7 @@ void SaveFaceView::onAddSaveFace() {
   face->removeAllChildren();
   // Normally the screen that showed it last is gone; if not, it moves over here.
   engine::RefPtr<engine::RenderTexture> keep(capture);
-  capture->removeFromParent();
+  if (capture->getParent()) capture->removeFromParent();
   face->addChild(capture);
   const engine::Size size = face->getContentSize();
   const engine::Size captured = capture->getContentSize();
