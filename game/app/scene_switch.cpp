@@ -188,12 +188,3 @@ void MivoScreenManager::loadingCallBack() {
   // A trophy earned in a step is presented when the player is back on the map.
   if (currentScene == SCENE_MAP) showPendingTrophyAward();
 }
-
-engine::Node* MivoScreenManager::noViewYet(CURRENTSCENE scene) {
-  const uint32_t bit = 1u << static_cast<unsigned>(scene);
-  if (!(scenesWithoutViewLogged & bit)) {
-    scenesWithoutViewLogged |= bit;
-    engine::log("changeScene: the screen of scene %d is not built yet", static_cast<int>(scene));
-  }
-  return nullptr;
-}

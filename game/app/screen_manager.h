@@ -48,10 +48,7 @@ class MivoScreenManager {
  private:
   MivoScreenManager() = default;
   friend MivoScreenManager* processSingleton<MivoScreenManager>();
-  // Builds nothing for a scene whose screen does not exist yet, and says so once per scene.
-  engine::Node* noViewYet(CURRENTSCENE scene);
 
   CURRENTSCENE currentScene = SCENE_NONE;
-  uint32_t scenesWithoutViewLogged = 0;  // one bit per scene value
   bool changing = false;
 };

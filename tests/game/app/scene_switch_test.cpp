@@ -332,11 +332,4 @@ TEST_F(SceneSwitchTest, ASceneOutsideTheTableBuildsNothing) {
   EXPECT_EQ(screens.getCurrentScene(), 11);
 }
 
-TEST_F(SceneSwitchTest, AScreenNotBuiltYetIsReportedOnce) {
-  engine::LogCapture logs;
-  screens.changeScene(SCENE_SHOW, false);
-  screens.changeScene(SCENE_SHOW, false);
-  EXPECT_EQ(logs.count("changeScene: the screen of scene 10 is not built yet"), 1);
-}
-
 }  // namespace
