@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Composes the whole-game scripts from the steps' own scripts, so that the whole makeover plays
+exactly what each step's run checks: tests/e2e/scripts/whole_game.txt (720 x 1280, with the
+face-care script of that size) and whole_game_tall.txt (1080 x 2340). Run it after changing a
+step's script; with --check it only tells whether the committed scripts are up to date (exit
+status 1 when they are not)."""
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SCRIPTS = os.path.join(ROOT, "tests", "e2e", "scripts")
+
+
+def read(name):
+    with open(os.path.join(SCRIPTS, name + ".txt"), encoding="utf-8") as f:
+        return f.read().split("\n")
+
+
+def body(lines, start_pat, prefix):
+    """The lines from the one matching start_pat (the map's step tap) to before the final quit;
+    screenshots get the run's prefix."""
+    i = next(k for k, l in enumerate(lines) if re.match(start_pat, l))
+    quits = [k for k, l in enumerate(lines) if l.strip() == "quit"]
+    j = max(quits) if quits else len(lines)
+    out = []
+    for l in lines[i:j]:
+        m = re.match(r"screenshot (\S+)(.*)", l)
+        if m:
+            name = m.group(1).split("/")[-1]
+            l = f"screenshot whole_game/{prefix}{name}{m.group(2)}"
+        out.append(l)
+    return out
+
+
+def compose(tall):
+    face = read("facecare_tall" if tall else "facecare")
+    makeup, guitar, mic, dress = read("makeup"), read("guitar"), read("microphone"), read("dressup")
+    out = []
+
+    def say(*lines):
+        out.extend(lines)
+
+    say("# The whole makeover in one run, as a first-time player plays it: consent, logo, home, the map,",
+        "# face care to its end, makeup in colours, the guitar built and decorated, the microphone built",
+        "# and decorated, dress-up with an item of every category, and the show. After each step the map",
+        "# shows the steps open, the stored trophy level is checked, and the award popup leads to the",
+        "# trophy room, from where the map button leads on. The step parts are those of the steps' own",
+        "# scripts, composed by tools/compose_whole_game.py (run it after changing one of them). " + ("1080 x 2340." if tall else "720 x 1280."),
+        "expect setting yinsi_agree false",
+        "expect setting trophy 0",
+        "wait 1",
+        "screenshot whole_game/01_consent.png",
+        "tap MivoMainLayer/*/root/di/agree",
+        "wait 0.5",
+        "tap MivoMainLayer/*/root/quanxian_root/btn_ok",
+        "expect setting yinsi_agree true",
+        "wait 0.6",
+        "expect scene SCENE_LOGO",
+        "screenshot whole_game/02_logo.png",
+        "waitfor MivoMainLayer/*/*/start",
+        "wait 0.5",
+        "expect scene SCENE_HOME",
+        "screenshot whole_game/03_home.png",
+        "tap MivoMainLayer/*/*/start",
+        "waitfor MivoMainLayer/*/*/step1",
+        "wait 0.5",
+        "expect scene SCENE_MAP",
+        "screenshot whole_game/04_map.png",
+        "")
+    def award_and_back(level, shot):
+        say("",
+            f"# Trophy {level}: the award popup on the map leads to the trophy room; the map button leads back.",
+            f"expect setting trophy {level}",
+            "wait 4.5",
+            "expect scene SCENE_TROPHY",
+            "wait 1.5",
+            f"screenshot whole_game/{shot}_trophy{level}.png",
+            "tap MivoButtonLayer/button_menu/map",
+            "wait 2.5",
+            "expect scene SCENE_MAP",
+            "expect missing MivoEffectLayer/native_loading")
+    def open_steps(*steps):
+        for s in steps:
+            say(f"expect visible MivoMainLayer/*/*/step{s}hui false")
+    say("# Step 1: face care.")
+    fb = body(face, r"tap MivoMainLayer/\*/\*/step1", "05_facecare_")
+    say(*fb)
+    award_and_back(1, "06")
+    say("# The third visit of the map offers the rating prompt; the player rates the game.",
+        "expect exists MivoUiLayer/*/*/bg/queren",
+        "tap MivoUiLayer/*/*/bg/queren",
+        "wait 0.2",
+        "expect setting has_pingfen true",
+        "expect children MivoUiLayer * 0")
+    open_steps(2)
+    say("", "# Step 2: makeup.")
+    say(*body(makeup, r"tap MivoMainLayer/\*/\*/step2", "07_makeup_"))
+    award_and_back(2, "08")
+    open_steps(2, 3)
+    say("", "# Step 4: the guitar.")
+    gb = body(guitar, r"tap MivoMainLayer/\*/\*/step4", "09_guitar_")
+    say(*gb)
+    say("tap MivoButtonLayer/next_menu/next", "wait 2.5", "expect scene SCENE_MAP",
+        "expect data QinBing 2", "expect data QinTou 2", "expect data QinTi 2", "expect data QinBeiDai 2")
+    say("", "# Step 5: the microphone.")
+    say(*body(mic, r"tap MivoMainLayer/\*/\*/step5", "10_microphone_"))
+    say("wait 0.5", "expect setting trophy 2")
+    say("", "# Step 3: dress-up.")
+    say(*body(dress, r"tap MivoMainLayer/\*/\*/step3", "11_dressup_"))
+    award_and_back(3, "12")
+    open_steps(2, 3, 4, 5, 6)
+    say("", "# Step 6: the show, with everything chosen on the way.",
+        "tap MivoMainLayer/*/*/step6",
+        "wait 1.6",
+        "expect scene SCENE_SHOW",
+        "screenshot whole_game/13_show.png",
+        "expect data HuaTongTou 2", "expect data HuaTongBa 3", "expect data HuaTongWei 2",
+        "expect data QinTi 2", "expect data XiangLian 2",
+        "expect children MivoMainLayer/*/*/girl/face * 1",
+        "expect children MivoMainLayer/*/*/girl/qinti * 1",
+        "expect children MivoMainLayer/*/*/girl/huatongtou * 1",
+        "expect children MivoMainLayer/*/*/girl/xianglian * 1",
+        "expect visible MivoMainLayer/*/*/girl/qinti true",
+        "expect visible MivoMainLayer/*/*/girl/huatongtou true",
+        "wait 1.2",
+        "expect exists MivoUiLayer/cai_view",
+        "screenshot whole_game/14_show_you_may_like.png",
+        "tap MivoUiLayer/cai_view/*/bg/btn_close",
+        "wait 1",
+        "expect missing MivoUiLayer/cai_view",
+        "# A tap turns her round; a drag moves her across the stage.",
+        "tap MivoMainLayer/*/*/girl/shenti",
+        "wait 0.2",
+        "drag MivoMainLayer/*/*/girl/shenti 200,700 0.5",
+        "wait 0.5",
+        "screenshot whole_game/15_show_moved.png",
+        "expect setting trophy 3",
+        "quit", "")
+    return "\n".join(out)
+
+
+def main():
+    stale = []
+    for tall in (False, True):
+        path = os.path.join(SCRIPTS, "whole_game_tall.txt" if tall else "whole_game.txt")
+        text = compose(tall)
+        current = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+        if current == text:
+            continue
+        if "--check" in sys.argv:
+            stale.append(os.path.relpath(path, ROOT))
+        else:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            print("wrote", os.path.relpath(path, ROOT))
+    if stale:
+        print("out of date (run tools/compose_whole_game.py):", ", ".join(stale))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
