@@ -3,7 +3,8 @@ set(ENCORE_E2E_DATA ${CMAKE_CURRENT_BINARY_DIR}/e2e-data)
 set(ENCORE_E2E_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts)
 set(ENCORE_E2E_RUN $<TARGET_FILE:encore> --headless --fixed-step --data-dir ${ENCORE_E2E_DATA})
 
-# A fresh data folder, then two runs sharing it: consent given in the first is seen by the second.
+# A fresh data folder where the first launch gives consent; every run after consent starts from a
+# copy of it.
 add_test(NAME e2e.fresh_data
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${ENCORE_E2E_DATA} ${ENCORE_E2E_DATA}-pictures)
 set_tests_properties(e2e.fresh_data PROPERTIES FIXTURES_SETUP e2e_fresh)
@@ -12,10 +13,6 @@ add_test(NAME e2e.first_launch
   WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 set_tests_properties(e2e.first_launch PROPERTIES FIXTURES_REQUIRED e2e_fresh
   FIXTURES_SETUP e2e_consent)
-add_test(NAME e2e.exit_dialog
-  COMMAND ${ENCORE_E2E_RUN} --script ${ENCORE_E2E_SCRIPTS}/exit_dialog.txt
-  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-set_tests_properties(e2e.exit_dialog PROPERTIES FIXTURES_REQUIRED e2e_consent)
 
 # Photos go to a folder of the build, never to the user's pictures.
 # Whole-game runs check for leaks too, with the options of the unit tests: LeakSanitizer's
@@ -25,16 +22,35 @@ set_tests_properties(e2e.exit_dialog PROPERTIES FIXTURES_REQUIRED e2e_consent)
 set(ENCORE_E2E_ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;XDG_PICTURES_DIR=${ENCORE_E2E_DATA}-pictures")
 
 # A run after consent whose screens must find every picture, layout, sound and particle file.
-# Extra arguments go to the host (for example --size 1080x2340).
+# Each run plays on a copy of the consented data folder of its own, so runs never share stored
+# values and run side by side. encore_e2e_after_consent(NAME [SCRIPT script] [DIR folder] args...):
+# the script (default NAME), the working folder its screenshots go to (default the build's tests
+# folder) and extra host arguments (for example --size 1080x2340).
 function(encore_e2e_after_consent name)
+  cmake_parse_arguments(PARSE_ARGV 1 RUN "" "SCRIPT;DIR" "")
+  if(NOT RUN_SCRIPT)
+    set(RUN_SCRIPT ${name})
+  endif()
+  if(NOT RUN_DIR)
+    set(RUN_DIR ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  file(MAKE_DIRECTORY ${RUN_DIR})
+  set(data ${ENCORE_E2E_DATA}-${name})
+  add_test(NAME e2e.${name}_data
+    COMMAND ${CMAKE_COMMAND} -DFROM=${ENCORE_E2E_DATA} -DTO=${data}
+      -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/copy_data.cmake)
+  set_tests_properties(e2e.${name}_data PROPERTIES FIXTURES_REQUIRED e2e_consent
+    FIXTURES_SETUP e2e_${name}_data)
   add_test(NAME e2e.${name}
-    COMMAND ${ENCORE_E2E_RUN} --script ${ENCORE_E2E_SCRIPTS}/${name}.txt ${ARGN}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(e2e.${name} PROPERTIES FIXTURES_REQUIRED e2e_consent
+    COMMAND $<TARGET_FILE:encore> --headless --fixed-step --data-dir ${data}
+      --script ${ENCORE_E2E_SCRIPTS}/${RUN_SCRIPT}.txt ${RUN_UNPARSED_ARGUMENTS}
+    WORKING_DIRECTORY ${RUN_DIR})
+  set_tests_properties(e2e.${name} PROPERTIES FIXTURES_REQUIRED e2e_${name}_data
     FAIL_REGULAR_EXPRESSION "cannot read|cannot decode|not found|has no parent"
-    ENVIRONMENT "${ENCORE_E2E_ENVIRONMENT}" RESOURCE_LOCK e2e_host)
+    ENVIRONMENT "${ENCORE_E2E_ENVIRONMENT}")
 endfunction()
 
+encore_e2e_after_consent(exit_dialog)
 encore_e2e_after_consent(logo_home_map)
 encore_e2e_after_consent(button_layer)
 encore_e2e_after_consent(rating)
@@ -60,5 +76,5 @@ add_test(NAME e2e.quit_unexpected
     -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/expect_failure.cmake)
 encore_e2e_after_consent(exit_quit)
 
-set_tests_properties(e2e.first_launch e2e.exit_dialog e2e.failing_expectation e2e.quit_unexpected
-  PROPERTIES ENVIRONMENT "${ENCORE_E2E_ENVIRONMENT}" RESOURCE_LOCK e2e_host)
+set_tests_properties(e2e.first_launch e2e.failing_expectation e2e.quit_unexpected
+  PROPERTIES ENVIRONMENT "${ENCORE_E2E_ENVIRONMENT}")

@@ -25,5 +25,5 @@ foreach(run IN ITEMS whole_game whole_game_tall)
   set_tests_properties(e2e.${run}_again PROPERTIES FIXTURES_REQUIRED e2e_${run}_played)
   set_tests_properties(e2e.${run} e2e.${run}_again PROPERTIES
     FAIL_REGULAR_EXPRESSION "cannot read|cannot decode|not found|has no parent|[Ee]rror"
-    ENVIRONMENT "${ENCORE_E2E_ENVIRONMENT}" RESOURCE_LOCK e2e_host)
+    ENVIRONMENT "${ENCORE_E2E_ENVIRONMENT}")
 endforeach()

@@ -1,0 +1,3 @@
+# Replaces TO with a copy of the data folder FROM (a scripted run's own stored values).
+file(REMOVE_RECURSE ${TO})
+file(COPY ${FROM}/ DESTINATION ${TO})
