@@ -124,6 +124,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(const SdlRendererOptions& optio
     return nullptr;
   }
   self->description_ = glDescription();
+  self->glFinish_ = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
+  self->finishEachFrame_ = options.headless;
+  self->glFlush_ = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFlush"));
   self->viewSize_ = {float(options.pixelWidth), float(options.pixelHeight)};
   self->screen_ = self->screenTarget();
   return self;
@@ -180,6 +183,12 @@ void SdlRenderer::endFrame() {
     for (auto& done : captures) done(frame);
   }
   SDL_RenderPresent(renderer_);
+  if (finishEachFrame_ && glFlush_) glFlush_();
+}
+
+void SdlRenderer::finish() {
+  SDL_RenderFlush(renderer_);
+  if (glFinish_) glFinish_();
 }
 
 SDL_Texture* SdlRenderer::textureFor(Texture2D& texture) {

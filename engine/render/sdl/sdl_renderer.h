@@ -42,6 +42,7 @@ class SdlRenderer final : public Renderer {
 
   void beginFrame(Size viewSize, Color4B clear) override;
   void endFrame() override;
+  void finish() override;
   void drawTriangles(Texture2D* texture, std::span<const Vertex> vertices,
                      std::span<const int> indices, BlendMode blend) override;
   bool beginTarget(Texture2D& target, bool clear) override;
@@ -79,7 +80,14 @@ class SdlRenderer final : public Renderer {
   // Hands the current target's innermost clip to SDL.
   void applyClip();
 
+  using GlFinish = void (*)();
+
   SDL_Window* window_ = nullptr;
+  // Headless frames are finished before the next one starts: llvmpipe otherwise keeps queueing
+  // whole frames (and their memory) without bound when nothing waits for a vsync.
+  bool finishEachFrame_ = false;
+  GlFinish glFinish_ = nullptr;
+  GlFinish glFlush_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::string description_;
   Size viewSize_;

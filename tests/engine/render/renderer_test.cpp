@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
+
 #include "engine/support/render_fixture.h"
 
 namespace engine {
@@ -179,6 +183,41 @@ TEST_F(RendererTest, CaptureFrameSeesTheFrameBeforeItIsShown) {
   ASSERT_EQ(captured.getWidth(), kWidth);
   EXPECT_EQ(pixelAt(captured, 5, 5), (Color4B{255, 0, 0, 255}));
   EXPECT_EQ(pixelAt(captured, 50, 50), (Color4B{0, 0, 255, 255}));
+}
+
+// Resident memory of this process in MB.
+double residentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+TEST(HeadlessRendererTest, MemoryStaysFlatOverManyFrames) {
+  // A phone-sized target drawn a few hundred times, changing blend modes as screens do: without
+  // a bound on the frames the software rasteriser keeps queued, memory grows with every frame.
+  SdlRendererOptions options;
+  options.headless = true;
+  options.pixelWidth = 720;
+  options.pixelHeight = 1280;
+  auto renderer = SdlRenderer::create(options);
+  ASSERT_TRUE(renderer);
+  auto picture =
+      RefPtr<Texture2D>(Texture2D::createWithImage(solidImage(256, 256, {200, 100, 50, 200})));
+  auto frame = [&](int i) {
+    renderer->beginFrame(Size(720, 1280), {0, 0, 0, 255});
+    for (int quad = 0; quad < 40; ++quad) {
+      renderer->drawTexture(picture.get(), AffineTransform::identity(),
+                            Rect(float((quad * 37 + i) % 600), float(quad * 29 % 1100), 300, 300),
+                            {255, 255, 255, 255},
+                            quad % 3 == 0 ? BlendMode::Premultiplied : BlendMode::Normal);
+    }
+    renderer->endFrame();
+  };
+  for (int i = 0; i < 60; ++i) frame(i);
+  const double settled = residentMegabytes();
+  for (int i = 60; i < 600; ++i) frame(i);
+  EXPECT_LT(residentMegabytes() - settled, 40.0);
 }
 
 }  // namespace
