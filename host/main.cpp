@@ -1,6 +1,7 @@
 // The desktop host of Encore: opens the window (or the headless target), launches the game,
 // runs it through the runtime's frame step at 60 Hz (playing an input script when asked), and
 // closes everything again.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/render/frame.h"
 #include "engine/services/audio.h"
 #include "engine/services/file_utils.h"
+#include "engine/services/http_client.h"
 #include "engine/services/java/registry/registry_java_bridge.h"
 #include "engine/services/settings.h"
 #include "game/app/app_delegate.h"
@@ -24,6 +26,11 @@
 #include "host/options.h"
 #include "host/promo_server.h"
 #include "host/script_runner.h"
+
+namespace {
+// How long a fixed-step frame waits for the fixture server before it gives up on repeatability.
+constexpr std::chrono::milliseconds kAnswerWait{10'000};
+}  // namespace
 
 int main(int argc, char** argv) {
   // ---- setup
@@ -62,10 +69,12 @@ int main(int argc, char** argv) {
   // The promotion server: the one named on the command line, else the fixture server, else the
   // build's address.
   PromoServer fixtureServer;
+  bool fixtureAnswers = false;
   if (!options->promoUrl.empty()) {
     PromotionServerAddress::setBaseUrl(options->promoUrl);
   } else if (fixtureServer.start()) {
     PromotionServerAddress::setBaseUrl(fixtureServer.baseUrl());
+    fixtureAnswers = true;
   } else {
     engine::log("encore: no fixture promotion server; asking %s",
                 PromotionServerAddress::getBaseUrl().c_str());
@@ -128,8 +137,16 @@ int main(int argc, char** argv) {
 
   // ---- loop: one frame of the runtime per pass, until the window closes, the game asks to
   // end, the script is done or time is up
+  // With a fixed step the fixture server's answers must not depend on the wall clock: each
+  // frame waits for the requests in flight, so their completions run at the start of the frame
+  // after the one that sent them, in every run. (A real server may be slow; it is not waited for.)
+  const bool waitForAnswers = options->fixedStep && fixtureAnswers;
   while (!quitRequested && events.poll()) {
     float dt = pacer.next();
+    if (waitForAnswers && !engine::HttpClient::instance().waitUntilIdle(kAnswerWait)) {
+      engine::log("encore: the fixture server has not answered within %lld ms",
+                  static_cast<long long>(kAnswerWait.count()));
+    }
     if (runtime.isAnimating()) screenshots.arm(runtime.getTotalTime() + dt, *renderer);
     runtime.step(dt);
     if (script) {

@@ -124,9 +124,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(const SdlRendererOptions& optio
     return nullptr;
   }
   self->description_ = glDescription();
-  self->glFinish_ = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
-  self->finishEachFrame_ = options.headless;
-  self->glFlush_ = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFlush"));
+  self->glFinish_ = reinterpret_cast<GlCall>(SDL_GL_GetProcAddress("glFinish"));
+  self->flushEachFrame_ = options.headless;
+  self->glFlush_ = reinterpret_cast<GlCall>(SDL_GL_GetProcAddress("glFlush"));
   self->viewSize_ = {float(options.pixelWidth), float(options.pixelHeight)};
   self->screen_ = self->screenTarget();
   return self;
@@ -183,7 +183,7 @@ void SdlRenderer::endFrame() {
     for (auto& done : captures) done(frame);
   }
   SDL_RenderPresent(renderer_);
-  if (finishEachFrame_ && glFlush_) glFlush_();
+  if (flushEachFrame_ && glFlush_) glFlush_();
 }
 
 void SdlRenderer::finish() {

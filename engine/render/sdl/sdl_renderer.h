@@ -80,14 +80,14 @@ class SdlRenderer final : public Renderer {
   // Hands the current target's innermost clip to SDL.
   void applyClip();
 
-  using GlFinish = void (*)();
+  using GlCall = void (*)();
 
   SDL_Window* window_ = nullptr;
-  // Headless frames are finished before the next one starts: llvmpipe otherwise keeps queueing
+  // Headless frames are flushed once each: llvmpipe otherwise keeps queueing the commands of
   // whole frames (and their memory) without bound when nothing waits for a vsync.
-  bool finishEachFrame_ = false;
-  GlFinish glFinish_ = nullptr;
-  GlFinish glFlush_ = nullptr;
+  bool flushEachFrame_ = false;
+  GlCall glFinish_ = nullptr;
+  GlCall glFlush_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::string description_;
   Size viewSize_;
