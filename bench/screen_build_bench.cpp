@@ -1,0 +1,108 @@
+// How long a screen switch holds the main thread: for every screen of the game, the longest
+// frame of a switch behind the loading view (the frame that builds the screen, after the cover's
+// waits), and the frame of a direct switch (no loading view), both starting from purged caches
+// as the switch leaves them. No renderer is attached, so the figures are the main thread's own
+// work of building (decoding, layouts, nodes), not the rasteriser's; each is the median of
+// several switches. A new screen is one line in kScreens.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/services/settings.h"
+#include "game/app/current_scene.h"
+#include "game/app/screen_manager.h"
+#include "game/platform/sdk_manager.h"
+#include "tests/game/support/game_harness.h"
+
+namespace {
+
+struct Screen {
+  const char* name;
+  CURRENTSCENE scene;
+};
+
+constexpr Screen kScreens[] = {
+    {"logo", SCENE_LOGO},         {"home", SCENE_HOME},       {"map", SCENE_MAP},
+    {"face care", SCENE_MASK},    {"makeup", SCENE_MAKEUP},   {"guitar", SCENE_GUITAR},
+    {"microphone", SCENE_MICROPHONE}, {"dress-up", SCENE_DRESSUP}, {"trophies", SCENE_TROPHY},
+    {"show", SCENE_SHOW},
+};
+
+constexpr int kRuns = 5;
+constexpr float kFrame = 1.0f / 60;
+
+using Clock = std::chrono::steady_clock;
+
+double milliseconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Steps `frames` frames and returns the longest, in ms. The native advert of the map closes
+// after a second, as the platform does.
+double longestFrame(int frames) {
+  engine::Runtime& runtime = engine::Runtime::instance();
+  double longest = 0;
+  for (int i = 0; i < frames; ++i) {
+    if (i == 60) MivoSDKManager::onNativeClose();
+    const Clock::time_point start = Clock::now();
+    runtime.step(kFrame);
+    longest = std::max(longest, milliseconds(start, Clock::now()));
+  }
+  return longest;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  GameHarness game;
+  engine::Settings::instance().setBool("yinsi_agree", true);
+  game.launch();
+  game.advance(1);
+  MivoScreenManager* screens = MivoScreenManager::getInstance();
+
+  // Directly, from caches purged as a switch leaves them: an empty screen first, so that
+  // nothing holds the pictures any more.
+  std::vector<double> direct;
+  for (const Screen& screen : kScreens) {
+    std::vector<double> runs;
+    for (int run = 0; run < kRuns; ++run) {
+      screens->changeScene(SCENE_NONE, false);
+      engine::Runtime::instance().step(kFrame);
+      engine::Runtime::instance().purgeCachedData();
+      const Clock::time_point start = Clock::now();
+      screens->changeScene(screen.scene, false);
+      engine::Runtime::instance().step(kFrame);
+      runs.push_back(milliseconds(start, Clock::now()));
+    }
+    direct.push_back(median(runs));
+  }
+  // Behind the loading view: the old screen goes, the caches are purged, the new one is built
+  // 0.6 s + the wait later.
+  std::vector<double> covered;
+  for (const Screen& screen : kScreens) {
+    std::vector<double> runs;
+    for (int run = 0; run < kRuns; ++run) {
+      screens->changeScene(screen.scene, true);
+      runs.push_back(longestFrame(150));
+    }
+    covered.push_back(median(runs));
+  }
+
+  std::printf("%-12s %14s %14s\n", "screen", "cover ms", "direct ms");
+  bool allWithinAFrame = true;
+  for (size_t i = 0; i < std::size(kScreens); ++i) {
+    allWithinAFrame = allWithinAFrame && covered[i] <= 16.0 && direct[i] <= 16.0;
+    std::printf("%-12s %14.2f %14.2f\n", kScreens[i].name, covered[i], direct[i]);
+  }
+  std::printf("%s\n", allWithinAFrame ? "every screen is built within 16 ms"
+                                      : "some screen takes longer than 16 ms to build");
+  return 0;
+}
