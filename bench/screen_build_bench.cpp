@@ -25,9 +25,15 @@ struct Screen {
 };
 
 constexpr Screen kScreens[] = {
-    {"logo", SCENE_LOGO},         {"home", SCENE_HOME},       {"map", SCENE_MAP},
-    {"face care", SCENE_MASK},    {"makeup", SCENE_MAKEUP},   {"guitar", SCENE_GUITAR},
-    {"microphone", SCENE_MICROPHONE}, {"dress-up", SCENE_DRESSUP}, {"trophies", SCENE_TROPHY},
+    {"logo", SCENE_LOGO},
+    {"home", SCENE_HOME},
+    {"map", SCENE_MAP},
+    {"face care", SCENE_MASK},
+    {"makeup", SCENE_MAKEUP},
+    {"guitar", SCENE_GUITAR},
+    {"microphone", SCENE_MICROPHONE},
+    {"dress-up", SCENE_DRESSUP},
+    {"trophies", SCENE_TROPHY},
     {"show", SCENE_SHOW},
 };
 

@@ -16,6 +16,16 @@ Texture2D* Texture2D::createWithImage(const Image& image) {
   return texture;
 }
 
+Texture2D* Texture2D::createWithImage(Image&& image) {
+  auto* texture = new Texture2D();
+  if (!texture->initWithImage(std::move(image))) {
+    delete texture;
+    return nullptr;
+  }
+  texture->autorelease();
+  return texture;
+}
+
 Texture2D* Texture2D::createRenderTarget(int width, int height) {
   auto* texture = new Texture2D();
   if (!texture->initAsRenderTarget(width, height)) {
@@ -30,7 +40,12 @@ bool Texture2D::initWithImage(const Image& image) {
   if (image.isEmpty()) return false;
   Image copy;
   copy.initWithRawData(image.getData(), image.getWidth(), image.getHeight());
-  image_ = std::move(copy);
+  return initWithImage(std::move(copy));
+}
+
+bool Texture2D::initWithImage(Image&& image) {
+  if (image.isEmpty()) return false;
+  image_ = std::move(image);
   width_ = image_.getWidth();
   height_ = image_.getHeight();
   renderTarget_ = false;

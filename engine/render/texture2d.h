@@ -25,11 +25,14 @@ class Texture2D : public Ref {
  public:
   // Autoreleased; null for an empty image.
   static Texture2D* createWithImage(const Image& image);
+  // The same, taking over the image's pixels instead of copying them.
+  static Texture2D* createWithImage(Image&& image);
   // An RGBA render target of width x height pixels, transparent until drawn into.
   static Texture2D* createRenderTarget(int width, int height);
 
   Texture2D() = default;
   bool initWithImage(const Image& image);
+  bool initWithImage(Image&& image);
   bool initAsRenderTarget(int width, int height);
 
   // Replaces the pixels. An image of the same size is copied in place and uploaded with the

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/ref.h"
 #include "engine/render/texture2d.h"
@@ -20,8 +22,22 @@ class TextureCache {
   // Caches a texture of `image` under `key`, replacing what was cached there; null for an
   // empty image.
   Texture2D* addImage(const Image& image, const std::string& key);
+  // The same, taking over the image's pixels.
+  Texture2D* addImage(Image&& image, const std::string& key);
   // The cached texture of a file or key, or null; never loads.
   Texture2D* getTextureForKey(const std::string& key) const;
+
+  // Decodes the pictures of `files` that are neither cached nor being decoded on worker
+  // threads; each is added to the cache on the main thread at the start of a later step (the
+  // GPU copy follows at its first draw, as for any texture). A picture asked for with addImage
+  // while it is being decoded waits for that decode instead of decoding it again, so what the
+  // cache holds never depends on how fast the workers were. Missing files are skipped quietly:
+  // the later addImage reports them.
+  void preload(const std::vector<std::string>& files);
+  // Blocks until every preload has been decoded, and caches the results.
+  void finishPreloads();
+  // Pictures being decoded or decoded and not yet cached.
+  size_t getPreloadCount() const;
 
   void removeTexture(Texture2D* texture);
   void removeTextureForKey(const std::string& key);
@@ -36,7 +52,15 @@ class TextureCache {
 
  private:
   TextureCache();
+  ~TextureCache();
+  // Moves the finished preloads into the cache.
+  void adoptPreloads();
+  // Caches the preload of `path` (waiting for its decode); null when there is none or it failed.
+  Texture2D* takePreload(const std::string& path);
+
   std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+  struct Preloader;
+  std::unique_ptr<Preloader> preloader_;
 };
 
 }  // namespace engine

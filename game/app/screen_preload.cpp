@@ -1,0 +1,66 @@
+#include "game/app/screen_preload.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/layout/layout_loader.h"
+#include "engine/render/texture_cache.h"
+
+namespace {
+
+struct ScreenContent {
+  CURRENTSCENE scene;
+  std::vector<std::string> layouts;
+  std::vector<std::string> pictures;
+};
+
+// What each screen loads when it is built: one line a screen. Pictures of other parts that the
+// screen shows at once (the home screen's buttons and bubbles, the screen stars) belong here too;
+// a name that no longer exists is skipped.
+const std::vector<ScreenContent>& screens() {
+  static const std::vector<ScreenContent> table = {
+      {SCENE_LOGO, {}, {"logo/logo_bj.png", "logo/logo.png"}},
+      {SCENE_HOME,
+       {"kaichang_bg.csb", "kaichang.csb"},
+       {"zhuyi.png", "common/xingxing.png", "apps/bubble.png", "apps/anzhuang.png", "kefu/btn.png",
+        "rateus/pingjia_zhongwen.png", "yinsizhengce/btn.png",
+        "yinsizhengcekuang/video_loading.png"}},
+      {SCENE_MAP, {"ditu_bg.csb", "ditu.csb"}, {}},
+      {SCENE_TROPHY, {"trophy_bg.csb", "trophy.csb"}, {}},
+      {SCENE_SHOW, {}, {"common/xingxing.png"}},
+  };
+  return table;
+}
+
+// The frames of the more-games button, which turns on every screen: decoded ahead too, so the
+// animation does not decode them one by one after the purge.
+const std::vector<std::string>& everyScreen() {
+  static const std::vector<std::string> pictures = {
+      "moregames/1.png", "moregames/2.png", "moregames/3.png", "moregames/4.png",
+      "moregames/5.png", "moregames/6.png", "moregames/7.png"};
+  return pictures;
+}
+
+// The pictures of a layout file, read once: layouts are part of the game and do not change.
+const std::vector<std::string>& picturesOfLayout(const std::string& layout) {
+  static std::map<std::string, std::vector<std::string>> known;
+  auto found = known.find(layout);
+  if (found == known.end()) found = known.emplace(layout, engine::layout::picturesOf(layout)).first;
+  return found->second;
+}
+
+}  // namespace
+
+void preloadScreenPictures(CURRENTSCENE scene) {
+  std::vector<std::string> pictures = everyScreen();
+  for (const ScreenContent& screen : screens()) {
+    if (screen.scene != scene) continue;
+    pictures.insert(pictures.end(), screen.pictures.begin(), screen.pictures.end());
+    for (const std::string& layout : screen.layouts) {
+      const std::vector<std::string>& more = picturesOfLayout(layout);
+      pictures.insert(pictures.end(), more.begin(), more.end());
+    }
+  }
+  engine::TextureCache::instance().preload(pictures);
+}
