@@ -30,9 +30,15 @@
 namespace {
 // How long a fixed-step frame waits for the fixture server before it gives up on repeatability.
 constexpr std::chrono::milliseconds kAnswerWait{10'000};
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
   // ---- setup
   std::string error;
   auto options = host::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
@@ -102,6 +108,7 @@ int main(int argc, char** argv) {
       engine::GlContextBits{wanted.redBits, wanted.greenBits, wanted.blueBits, wanted.alphaBits,
                             wanted.depthBits, wanted.stencilBits, wanted.multisamples});
   if (!renderer) return 1;
+  if (!options->recordFrames.empty() && !renderer->recordFrames(options->recordFrames)) return 1;
   engine::attachRenderer(renderer.get());
   std::printf("encore: %s, %d x %d points, OpenGL %s, data in %s\n",
               options->headless ? "headless" : "window", options->width, options->height,
@@ -141,6 +148,7 @@ int main(int argc, char** argv) {
   // frame waits for the requests in flight, so their completions run at the start of the frame
   // after the one that sent them, in every run. (A real server may be slow; it is not waited for.)
   const bool waitForAnswers = options->fixedStep && fixtureAnswers;
+  bool firstFrameShown = false;
   while (!quitRequested && events.poll()) {
     float dt = pacer.next();
     if (waitForAnswers && !engine::HttpClient::instance().waitUntilIdle(kAnswerWait)) {
@@ -149,6 +157,13 @@ int main(int argc, char** argv) {
     }
     if (runtime.isAnimating()) screenshots.arm(runtime.getTotalTime() + dt, *renderer);
     runtime.step(dt);
+    if (!firstFrameShown) {
+      firstFrameShown = true;
+      if (!options->recordFrames.empty()) {
+        std::printf("encore: first frame shown %.1f ms after the start\n",
+                    millisecondsSince(started));
+      }
+    }
     if (script) {
       script->update(dt);
       if (script->finished()) break;
@@ -160,9 +175,13 @@ int main(int argc, char** argv) {
   }
 
   // ---- teardown: the scene goes before the renderer it draws with
+  const auto ending = std::chrono::steady_clock::now();
   AppDelegate::destroyForProcess();
   runtime.reset();
   renderer.reset();
+  if (!options->recordFrames.empty()) {
+    std::printf("encore: teardown took %.1f ms\n", millisecondsSince(ending));
+  }
   const int screenshotFailures = screenshots.reportMissing();
   if (script && script->exitCode() != 0) return script->exitCode();
   return screenshotFailures == 0 ? 0 : 1;

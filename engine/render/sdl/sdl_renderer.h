@@ -13,6 +13,8 @@ struct SDL_Texture;
 
 namespace engine {
 
+class FrameRecorder;
+
 // The OpenGL context a program asks for: bits per colour channel, depth and stencil buffer
 // bits, and multisample samples (0 = none).
 struct GlContextBits {
@@ -54,6 +56,9 @@ class SdlRenderer final : public Renderer {
   void popClip() override;
 
   SDL_Window* getWindow() const { return window_; }
+  // Writes every SDL call that draws from now on into `path` (see FrameRecorder), for the bare
+  // SDL replay benchmark. False when the file cannot be written.
+  bool recordFrames(const std::string& path);
   // The OpenGL renderer and version strings, e.g. "llvmpipe (LLVM 15.0.6, 256 bits) | 4.5 ...".
   const std::string& getDescription() const { return description_; }
 
@@ -95,6 +100,7 @@ class SdlRenderer final : public Renderer {
   std::vector<Target> targets_;
   std::vector<Resource*> resources_;
   std::vector<std::function<void(const Image&)>> captures_;
+  std::unique_ptr<FrameRecorder> recorder_;
 };
 
 }  // namespace engine

@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""The game beside a bare SDL program drawing the same frames.
+
+Runs a scripted tour of the game headless (home, the exit dialog, the map) while recording its
+SDL calls, replays the recording with bench/bare_sdl_replay, and prints for both: peak memory,
+the time to the first frame shown, the time from the last frame to the end of the process, and
+the ratios. Start and exit are the medians of several runs of one frame each.
+
+  bench/compare_with_bare_sdl.py [--build build/release] [--runs 7]
+"""
+import argparse
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOUR = os.path.join(HERE, "..", "tests", "e2e", "scripts", "repeatable_tour.txt")
+
+
+def run(command, cwd):
+    """Runs `command`; returns (its output, wall seconds, peak resident MB)."""
+    start = time.monotonic()
+    child = subprocess.Popen(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                             env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+    output = child.stdout.read().decode(errors="replace")
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.monotonic() - start
+    if status != 0:
+        sys.exit(f"{command[0]} failed ({status}):\n{output}")
+    return output, wall, usage.ru_maxrss / 1024.0
+
+
+def number(pattern, text):
+    match = re.search(pattern, text)
+    if not match:
+        sys.exit(f"no '{pattern}' in:\n{text}")
+    return float(match.group(1))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default=os.path.join(HERE, "..", "build", "release"))
+    parser.add_argument("--runs", type=int, default=7)
+    args = parser.parse_args()
+    encore = os.path.join(args.build, "host", "encore")
+    bare = os.path.join(args.build, "bench", "bare_sdl_replay")
+
+    with tempfile.TemporaryDirectory() as work:
+        tour = os.path.join(work, "tour.frames")
+        game_out, _, game_peak = run(
+            [encore, "--headless", "--fixed-step", "--data-dir", os.path.join(work, "tour-data"),
+             "--script", TOUR, "--record-frames", tour], work)
+        bare_out, _, bare_peak = run([bare, tour], work)
+        frames = int(number(r"bare: (\d+) frames", bare_out))
+
+        game_start, game_exit, bare_start, bare_exit = [], [], [], []
+        one = os.path.join(work, "one.frames")
+        for i in range(args.runs):
+            out, wall, _ = run(
+                [encore, "--headless", "--fixed-step", "--data-dir", os.path.join(work, "data"),
+                 "--quit-after", "0", "--record-frames", one], work)
+            first = number(r"first frame shown ([\d.]+) ms", out)
+            game_start.append(first)
+            game_exit.append(wall * 1000 - first)
+            out, wall, _ = run([bare, one], work)
+            first = number(r"first frame shown ([\d.]+) ms", out)
+            bare_start.append(first)
+            bare_exit.append(wall * 1000 - first)
+
+    def row(what, game, bare_value, unit):
+        print(f"{what:<34} {game:10.1f} {bare_value:10.1f} {unit:<3} {game / bare_value:7.2f}x")
+
+    print(f"{'':<34} {'game':>10} {'bare SDL':>10}")
+    row(f"peak memory, tour of {frames} frames", game_peak, bare_peak, "MB")
+    row("start to the first frame (median)", statistics.median(game_start),
+        statistics.median(bare_start), "ms")
+    row("last frame to process end (median)", statistics.median(game_exit),
+        statistics.median(bare_exit), "ms")
+
+
+if __name__ == "__main__":
+    main()
