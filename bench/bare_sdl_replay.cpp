@@ -165,6 +165,8 @@ int main(int argc, char** argv) {
         if (++frames == 1) {
           firstFrameMs = millisecondsSince(started);
           firstFrameEnd = Clock::now();
+          std::printf("bare: first frame shown\n");
+          std::fflush(stdout);  // the comparison times the arrival of this line
         }
         break;
       default:

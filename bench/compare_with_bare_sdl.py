@@ -21,17 +21,26 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TOUR = os.path.join(HERE, "..", "tests", "e2e", "scripts", "repeatable_tour.txt")
 
 
-def run(command, cwd):
-    """Runs `command`; returns (its output, wall seconds, peak resident MB)."""
+def run(command, cwd, marker=None):
+    """Runs `command`; returns (its output, peak resident MB, ms from the launch to the line
+    containing `marker`, ms from that line to the end of the process)."""
     start = time.monotonic()
-    child = subprocess.Popen(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+    child = subprocess.Popen(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                              env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
-    output = child.stdout.read().decode(errors="replace")
+    lines, seen = [], None
+    for raw in child.stdout:
+        line = raw.decode(errors="replace")
+        if marker and seen is None and marker in line:
+            seen = time.monotonic()
+        lines.append(line)
     _, status, usage = os.wait4(child.pid, 0)
-    wall = time.monotonic() - start
+    end = time.monotonic()
+    output = "".join(lines)
     if status != 0:
         sys.exit(f"{command[0]} failed ({status}):\n{output}")
-    return output, wall, usage.ru_maxrss / 1024.0
+    to_line = (seen - start) * 1000 if seen else 0
+    after_line = (end - seen) * 1000 if seen else 0
+    return output, usage.ru_maxrss / 1024.0, to_line, after_line
 
 
 def number(pattern, text):
@@ -51,34 +60,34 @@ def main():
 
     with tempfile.TemporaryDirectory() as work:
         tour = os.path.join(work, "tour.frames")
-        game_out, _, game_peak = run(
+        _, game_peak, _, _ = run(
             [encore, "--headless", "--fixed-step", "--data-dir", os.path.join(work, "tour-data"),
              "--script", TOUR, "--record-frames", tour], work)
-        bare_out, _, bare_peak = run([bare, tour], work)
+        bare_out, bare_peak, _, _ = run([bare, tour], work)
         frames = int(number(r"bare: (\d+) frames", bare_out))
 
+        # One frame and out, timed from outside: the launch (loading the program and its
+        # libraries included) to the first frame's line, and that line to the process's end.
         game_start, game_exit, bare_start, bare_exit = [], [], [], []
         one = os.path.join(work, "one.frames")
         for i in range(args.runs):
-            out, wall, _ = run(
+            _, _, start, end = run(
                 [encore, "--headless", "--fixed-step", "--data-dir", os.path.join(work, "data"),
-                 "--quit-after", "0", "--record-frames", one], work)
-            first = number(r"first frame shown ([\d.]+) ms", out)
-            game_start.append(first)
-            game_exit.append(wall * 1000 - first)
-            out, wall, _ = run([bare, one], work)
-            first = number(r"first frame shown ([\d.]+) ms", out)
-            bare_start.append(first)
-            bare_exit.append(wall * 1000 - first)
+                 "--quit-after", "0", "--record-frames", one], work, "first frame shown")
+            game_start.append(start)
+            game_exit.append(end)
+            _, _, start, end = run([bare, one], work, "first frame shown")
+            bare_start.append(start)
+            bare_exit.append(end)
 
     def row(what, game, bare_value, unit):
         print(f"{what:<34} {game:10.1f} {bare_value:10.1f} {unit:<3} {game / bare_value:7.2f}x")
 
     print(f"{'':<34} {'game':>10} {'bare SDL':>10}")
     row(f"peak memory, tour of {frames} frames", game_peak, bare_peak, "MB")
-    row("start to the first frame (median)", statistics.median(game_start),
+    row("launch to the first frame (median)", statistics.median(game_start),
         statistics.median(bare_start), "ms")
-    row("last frame to process end (median)", statistics.median(game_exit),
+    row("first frame to process end (median)", statistics.median(game_exit),
         statistics.median(bare_exit), "ms")
 
 

@@ -1,6 +1,8 @@
 // The desktop host of Encore: opens the window (or the headless target), launches the game,
 // runs it through the runtime's frame step at 60 Hz (playing an input script when asked), and
 // closes everything again.
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +41,12 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
 
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
+#if defined(__GLIBC__)
+  // Decoded pictures are large and short-lived, and are decoded on worker threads: glibc would
+  // otherwise raise its mmap threshold after the first few and keep their memory in per-thread
+  // heaps after they are freed. Mapped separately, a freed picture goes back to the system.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   // ---- setup
   std::string error;
   auto options = host::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
@@ -101,6 +109,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The first screen's pictures are decoded while the surface opens.
+  if (options->layouts.empty()) AppDelegate::prepareLaunch();
   // The game states the rendering context it wants before the surface exists.
   const RenderingContextAttributes wanted = AppDelegate::initGLContextAttrs();
   auto renderer = host::openRenderer(
@@ -162,6 +172,7 @@ int main(int argc, char** argv) {
       if (!options->recordFrames.empty()) {
         std::printf("encore: first frame shown %.1f ms after the start\n",
                     millisecondsSince(started));
+        std::fflush(stdout);  // the replay benchmark times the arrival of this line
       }
     }
     if (script) {

@@ -135,7 +135,7 @@ void TextureCache::adoptPreloads() {
     }
   }
   for (const auto& job : finished) {
-    if (job->ok && !textures_.contains(job->path)) addImage(std::move(job->image), job->path);
+    if (job->ok && !textures_.contains(job->path)) addFileImage(std::move(job->image), job->path);
   }
 }
 
@@ -149,7 +149,7 @@ Texture2D* TextureCache::takePreload(const std::string& path) {
     preloader_->done.wait(lock, [&job] { return job->done; });
     preloader_->jobs.erase(path);
   }
-  return job->ok ? addImage(std::move(job->image), path) : nullptr;
+  return job->ok ? addFileImage(std::move(job->image), path) : nullptr;
 }
 
 std::string TextureCache::resolve(const std::string& file) {
@@ -164,7 +164,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
   if (Texture2D* preloaded = takePreload(path)) return preloaded;
   Image image;
   if (!image.initWithFile(path)) return nullptr;
-  return addImage(std::move(image), path);
+  return addFileImage(std::move(image), path);
 }
 
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
@@ -178,6 +178,12 @@ Texture2D* TextureCache::addImage(Image&& image, const std::string& key) {
   Texture2D* texture = Texture2D::createWithImage(std::move(image));
   if (!texture) return nullptr;
   textures_[key] = RefPtr<Texture2D>(texture);
+  return texture;
+}
+
+Texture2D* TextureCache::addFileImage(Image&& image, const std::string& path) {
+  Texture2D* texture = addImage(std::move(image), path);
+  if (texture) texture->setSourceFile(path);
   return texture;
 }
 

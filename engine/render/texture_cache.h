@@ -55,6 +55,8 @@ class TextureCache {
   ~TextureCache();
   // Moves the finished preloads into the cache.
   void adoptPreloads();
+  // Caches the pixels decoded from the picture file at `path`, under that path.
+  Texture2D* addFileImage(Image&& image, const std::string& path);
   // Caches the preload of `path` (waiting for its decode); null when there is none or it failed.
   Texture2D* takePreload(const std::string& path);
 

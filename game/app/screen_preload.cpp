@@ -50,7 +50,37 @@ const std::vector<std::string>& picturesOfLayout(const std::string& layout) {
   return found->second;
 }
 
+// Pictures of the root scene's layers, built once at launch.
+const std::vector<std::string>& launchPictures() {
+  static const std::vector<std::string> pictures = {"common/hei.png",
+                                                    "common/ads.png",
+                                                    "common/head2.png",
+                                                    "common/mainbtn_common.png",
+                                                    "common/mainbtn_home.png",
+                                                    "common/mainbtn_map.png",
+                                                    "common/mainbtn_next.png",
+                                                    "common/mainbtn_save.png",
+                                                    "common/mainbtn_music_on.png",
+                                                    "common/mainbtn_music_off.png",
+                                                    "common/mainbtn_set_on.png",
+                                                    "common/mainbtn_set_off.png",
+                                                    "moregames/mainbtn_more_zh.png"};
+  return pictures;
+}
+
 }  // namespace
+
+void preloadLaunchPictures(bool consentGiven) {
+  std::vector<std::string> pictures = launchPictures();
+  if (consentGiven) {
+    preloadScreenPictures(SCENE_LOGO);
+  } else {
+    const std::vector<std::string>& consent =
+        picturesOfLayout("yinsizhengce_res/yinsi_view_shu.csb");
+    pictures.insert(pictures.end(), consent.begin(), consent.end());
+  }
+  engine::TextureCache::instance().preload(pictures);
+}
 
 void preloadScreenPictures(CURRENTSCENE scene) {
   std::vector<std::string> pictures = everyScreen();

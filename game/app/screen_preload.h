@@ -7,3 +7,8 @@
 // are purged, so the decoding runs while the loading view covers the switch, and the build
 // then finds the pictures cached. A screen not listed preloads nothing.
 void preloadScreenPictures(CURRENTSCENE scene);
+
+// Starts decoding the pictures of the first screen of a launch (the consent screen until the
+// player has agreed, else the logo) and of the persistent buttons, so that the decoding runs
+// while the platform opens the rendering surface.
+void preloadLaunchPictures(bool consentGiven);

@@ -249,6 +249,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D& texture) {
                          pixels.getData());
     }
     resource->revision_ = texture.getRevision();
+    texture.onUploaded();
   }
   return resource->texture_;
 }

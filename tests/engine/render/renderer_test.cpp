@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
+#include "engine/render/texture_cache.h"
 #include "engine/support/render_fixture.h"
 
 namespace engine {
@@ -170,6 +172,33 @@ TEST_F(RendererTest, TextureOutlivesItsRendererAndDrawsOnTheNextOne) {
   SetUp();
   Image frame = frameWith(texture.get(), Rect(0, 0, 8, 8));
   EXPECT_EQ(pixelAt(frame, 4, 4), (Color4B{255, 255, 0, 255}));
+}
+
+TEST_F(RendererTest, PicturesOfFilesLetGoOfTheirPixelsOnceUploaded) {
+  const std::string file = testing::scratchPath("uploaded.png").string();
+  ASSERT_TRUE(solidImage(6, 6, {0, 255, 0, 255}).saveToPNG(file));
+  RefPtr<Texture2D> picture(TextureCache::instance().addImage(file));
+  ASSERT_TRUE(picture);
+  auto painted = solid({255, 0, 255, 255});
+  EXPECT_TRUE(picture->holdsPixels());
+  frameWith(picture.get(), Rect(0, 0, 6, 6));
+  frameWith(painted.get(), Rect(0, 0, 6, 6));
+  EXPECT_FALSE(picture->holdsPixels()) << "the GPU copy is what is drawn";
+  EXPECT_TRUE(painted->holdsPixels()) << "pixels made in memory exist nowhere else";
+
+  // Asked for, or needed by another renderer, they are read from the file again.
+  EXPECT_EQ(picture->getImage().getPixel(5, 5), (Color4B{0, 255, 0, 255}));
+  renderer.reset();
+  SetUp();
+  Image frame = frameWith(picture.get(), Rect(0, 0, 6, 6));
+  EXPECT_EQ(pixelAt(frame, 3, 3), (Color4B{0, 255, 0, 255}));
+  // New pixels are kept: they are no longer the file's.
+  ASSERT_TRUE(picture->update(solidImage(6, 6, {0, 0, 255, 255})));
+  frame = frameWith(picture.get(), Rect(0, 0, 6, 6));
+  EXPECT_EQ(pixelAt(frame, 3, 3), (Color4B{0, 0, 255, 255}));
+  EXPECT_TRUE(picture->holdsPixels());
+  TextureCache::instance().removeAllTextures();
+  std::filesystem::remove(file);
 }
 
 TEST_F(RendererTest, CaptureFrameSeesTheFrameBeforeItIsShown) {
