@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/core/runtime.h"
 #include "engine/input/event_dispatcher.h"
@@ -39,7 +41,22 @@ std::unique_ptr<engine::SdlRenderer> openRenderer(const Options& options,
   window.title = "Encore";
   window.vsync = false;  // the host paces frames itself, and under Xvfb there is no vsync
   window.context = context;
-  return engine::SdlRenderer::create(window);
+  auto renderer = engine::SdlRenderer::create(window);
+  if (renderer && !options.headless) {
+    // Without a display SDL falls back to a driver that draws nowhere: the game would run on
+    // unseen. Say so and stop, pointing at the headless mode.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+      std::fprintf(stderr,
+                   "encore: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not "
+                   "set or not reachable).\n"
+                   "  Run headless instead: encore --headless --fixed-step --screenshot-at 2 "
+                   "shot.png --quit-after 2.1\n"
+                   "  or start a virtual display: xvfb-run -a encore\n");
+      return nullptr;
+    }
+  }
+  return renderer;
 }
 
 DesktopEvents::DesktopEvents(SDL_Window* window, engine::Size winSize)

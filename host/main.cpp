@@ -159,7 +159,8 @@ int main(int argc, char** argv) {
   // after the one that sent them, in every run. (A real server may be slow; it is not waited for.)
   const bool waitForAnswers = options->fixedStep && fixtureAnswers;
   bool firstFrameShown = false;
-  while (!quitRequested && events.poll()) {
+  bool windowOpen = true;
+  while (!quitRequested && (windowOpen = events.poll())) {
     float dt = pacer.next();
     if (waitForAnswers && !engine::HttpClient::instance().waitUntilIdle(kAnswerWait)) {
       engine::log("encore: the fixture server has not answered within %lld ms",
@@ -181,6 +182,7 @@ int main(int argc, char** argv) {
     }
     if (options->quitAfter && runtime.getTotalTime() + 1e-4 >= *options->quitAfter) break;
   }
+  if (script && (quitRequested || !windowOpen)) script->gameQuit();
   if (script && script->exitCode() != 0) {
     std::fprintf(stderr, "encore: %s\n", script->failure().c_str());
   }

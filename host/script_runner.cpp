@@ -19,6 +19,7 @@
 #include "game/app/app_delegate.h"
 #include "game/app/node_path.h"
 #include "game/app/screen_manager.h"
+#include "game/state/game_data.h"
 
 namespace {
 
@@ -99,8 +100,63 @@ const std::map<std::string, Arity>& expectationArity() {
       {"exists", {1, 1}},  {"missing", {1, 1}},  {"children", {3, 3}}, {"visible", {2, 2}},
       {"opacity", {2, 2}}, {"position", {2, 3}}, {"scene", {1, 1}},    {"setting", {2, 2}},
       {"call", {1, 2}},    {"text", {2, 2}},     {"calls", {1, 64}},   {"picture", {0, 1}},
+      {"quit", {0, 0}},    {"data", {2, 2}},
   };
   return arity;
+}
+
+// A target "PATH@FX,FY": the node path and the point of its content box at those fractions
+// (0,0 its bottom-left corner, 1,1 its top-right; it may lie outside). Nothing for a plain path.
+struct NodePoint {
+  std::string path;
+  engine::Vec2 fraction;
+};
+std::optional<NodePoint> parseNodePoint(const std::string& word) {
+  const size_t at = word.rfind('@');
+  if (at == std::string::npos) return std::nullopt;
+  auto fraction = parsePoint(word.substr(at + 1));
+  if (!fraction) return std::nullopt;
+  return NodePoint{word.substr(0, at), *fraction};
+}
+
+// A target is a point, a node path or a node path with a point of its box.
+bool isTarget(const std::string& word) {
+  return word.find('@') == std::string::npos || parseNodePoint(word).has_value();
+}
+
+// The game-state value of `field` in `data` as text (an item number, or true/false), empty
+// without data; nothing for a name MivoData does not have. `expect data` compares it.
+std::optional<std::string> gameDataText(const std::string& field, const MivoData* data) {
+  using IntGetter = int (MivoData::*)() const;
+  using BoolGetter = bool (MivoData::*)() const;
+  static const std::map<std::string, IntGetter> ints = {
+      {"MeiMao1", &MivoData::getMeiMao1},       {"MeiMao2", &MivoData::getMeiMao2},
+      {"MeiMao3", &MivoData::getMeiMao3},       {"YanJing", &MivoData::getYanJing},
+      {"YanYing", &MivoData::getYanYing},       {"YanXian", &MivoData::getYanXian},
+      {"JieMao1", &MivoData::getJieMao1},       {"JieMao2", &MivoData::getJieMao2},
+      {"JieMao3", &MivoData::getJieMao3},       {"SaiHong", &MivoData::getSaiHong},
+      {"KouHong", &MivoData::getKouHong},       {"XieZi", &MivoData::getXieZi},
+      {"TouShi", &MivoData::getTouShi},         {"ErHuan", &MivoData::getErHuan},
+      {"XiangLian", &MivoData::getXiangLian},   {"LianYiQun", &MivoData::getLianYiQun},
+      {"TouFa", &MivoData::getTouFa},           {"ShangYi", &MivoData::getShangYi},
+      {"XiaYi", &MivoData::getXiaYi},           {"QinBing", &MivoData::getQinBing},
+      {"QinTou", &MivoData::getQinTou},         {"QinTi", &MivoData::getQinTi},
+      {"QinBeiDai", &MivoData::getQinBeiDai},   {"HuaTongTou", &MivoData::getHuaTongTou},
+      {"HuaTongBa", &MivoData::getHuaTongBa},   {"HuaTongWei", &MivoData::getHuaTongWei},
+      {"OpenTrophy", &MivoData::getOpenTrophy}, {"CoinNum", &MivoData::getCoinNum},
+  };
+  static const std::map<std::string, BoolGetter> flags = {
+      {"IsOpenTrophy", &MivoData::getIsOpenTrophy}, {"MapStep2", &MivoData::getMapStep2},
+      {"MapStep3", &MivoData::getMapStep3},         {"MapStep4", &MivoData::getMapStep4},
+      {"MapStep5", &MivoData::getMapStep5},         {"MapStep6", &MivoData::getMapStep6},
+  };
+  if (auto it = ints.find(field); it != ints.end()) {
+    return data ? std::to_string((data->*it->second)()) : std::string();
+  }
+  if (auto it = flags.find(field); it != flags.end()) {
+    return data ? ((data->*it->second)() ? "true" : "false") : std::string();
+  }
+  return std::nullopt;
 }
 
 // Checks what can be checked before the game runs: names, word counts, numbers.
@@ -115,6 +171,10 @@ std::string checkCommand(const ScriptRunner::Command& c) {
   }
   if (words[0] == "waitfor" && args == 2 && !parseNumber(words[2])) return "bad waitfor limit";
   if (words[0] == "drag" && args == 3 && !parseNumber(words[3])) return "bad drag duration";
+  if ((words[0] == "tap" || words[0] == "drag") &&
+      (!isTarget(words[1]) || (words[0] == "drag" && !isTarget(words[2])))) {
+    return "a point of a node is PATH@FX,FY";
+  }
   if (words[0] != "expect") return {};
 
   auto e = expectationArity().find(words[1]);
@@ -131,6 +191,8 @@ std::string checkCommand(const ScriptRunner::Command& c) {
   if (kind == "call" && expectArgs == 2 && !parseInteger(words[3]))
     return "a call count is an integer";
   if (kind == "picture" && expectArgs == 1 && !parsePoint(words[2])) return "a size is W,H";
+  if (kind == "data" && !gameDataText(words[2], nullptr))
+    return "no game-state field \"" + words[2] + "\"";
   return {};
 }
 
@@ -223,6 +285,10 @@ void ScriptRunner::update(float dt) {
 void ScriptRunner::runDueCommands() {
   while (!finished_ && !pending_) {
     if (next_ >= commands_.size()) {
+      if (quitExpectedAt_) {
+        fail(commands_[*quitExpectedAt_], "the script ended but the game did not quit");
+        return;
+      }
       engine::log("script %s: done", name_.c_str());
       finished_ = true;
       return;
@@ -231,6 +297,24 @@ void ScriptRunner::runDueCommands() {
     engine::log("script %s:%d: %s", name_.c_str(), command.line, command.text.c_str());
     start(command);
   }
+}
+
+void ScriptRunner::gameQuit() {
+  if (finished_) return;
+  if (quitExpectedAt_) {
+    engine::log("script %s: the game quit, as expected", name_.c_str());
+    finished_ = true;
+    pending_.reset();
+    return;
+  }
+  // The first line never started is named; at the end of the script, the one cut short.
+  const bool inProgress = pending_.has_value();
+  const size_t cut = next_ < commands_.size() ? next_ : next_ - 1;
+  if (next_ >= commands_.size() && !inProgress) {
+    finished_ = true;
+    return;
+  }
+  fail(commands_[cut], "the game quit before this line ran (say `expect quit` if it should)");
 }
 
 void ScriptRunner::fail(const Command& command, const std::string& why) {
@@ -243,12 +327,17 @@ void ScriptRunner::fail(const Command& command, const std::string& why) {
 std::optional<engine::Vec2> ScriptRunner::pointOf(const Command& command,
                                                   const std::string& target) {
   if (auto point = parsePoint(target)) return point;
-  engine::Node* node = findNodeByPath(engine::Runtime::instance().getRunningScene(), target);
+  const std::optional<NodePoint> inBox = parseNodePoint(target);
+  const std::string path = inBox ? inBox->path : target;
+  engine::Node* node = findNodeByPath(engine::Runtime::instance().getRunningScene(), path);
   if (!node) {
-    fail(command, "no node at path \"" + target + "\"");
+    fail(command, "no node at path \"" + path + "\"");
     return std::nullopt;
   }
-  return worldCentreOf(node);
+  if (!inBox) return worldCentreOf(node);
+  const engine::Size size = node->getContentSize();
+  return node->convertToWorldSpace(
+      {size.width * inBox->fraction.x, size.height * inBox->fraction.y});
 }
 
 void ScriptRunner::start(const Command& c) {
@@ -312,8 +401,16 @@ void ScriptRunner::start(const Command& c) {
     return;
   }
   if (verb == "quit") {
+    if (quitExpectedAt_) {
+      fail(commands_[*quitExpectedAt_], "the script quit but the game did not");
+      return;
+    }
     engine::log("script %s: quit", name_.c_str());
     finished_ = true;
+    return;
+  }
+  if (c.words[1] == "quit") {
+    quitExpectedAt_ = next_ - 1;
     return;
   }
   expect(c);
@@ -354,6 +451,11 @@ void ScriptRunner::expect(const Command& c) {
     const int actual = MivoScreenManager::getInstance()->getCurrentScene();
     if (actual != *parseScene(c.words[2]))
       fail(c, "the current scene is " + std::to_string(actual));
+    return;
+  }
+  if (kind == "data") {
+    const std::string actual = *gameDataText(c.words[2], MivoData::getInstance());
+    if (actual != c.words[3]) fail(c, "the game state holds " + actual);
     return;
   }
   if (kind == "setting") {

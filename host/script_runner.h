@@ -39,6 +39,10 @@ class ScriptRunner {
   // Advances the script by one frame of `dt` seconds. The host calls update(0) once when the
   // game has launched (the first commands start), then update(dt) after every frame's step.
   void update(float dt);
+  // The game ended the run itself (it quit, or the window was closed). Lines not run yet are a
+  // failure unless the script said `expect quit` before; a run the script expected to quit
+  // ends with status 0.
+  void gameQuit();
   // True once the script has quit, ended or failed.
   bool finished() const { return finished_; }
   // 0 after a quit or the end of the script, 1 after a failure.
@@ -70,6 +74,8 @@ class ScriptRunner {
   Hooks hooks_;
   size_t next_ = 0;
   bool finished_ = false;
+  // The `expect quit` line reached, if any: from there on the game is meant to end the run.
+  std::optional<size_t> quitExpectedAt_;
   std::string failure_;
 
   // The command in progress: a wait or a gesture that spans frames.

@@ -20,6 +20,15 @@ for preset in debug asan; do
   failed=$((failed + ${bad:-0}))
   [ "$status" -eq 0 ] || { echo "tests: $passed passed, $failed failed"; exit "$status"; }
 done
+# The builds a packager makes: plain CMake build types, warnings shown but not errors.
+if [ "${ENCORE_SKIP_PACKAGER_BUILDS:-0}" != 1 ]; then
+  for type in Release MinSizeRel; do
+    echo "== $type (packager build)"
+    cmake -S . -B "build/packager-$type" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
+    cmake --build "build/packager-$type" -j "$jobs" >"build/packager-$type.log" 2>&1 ||
+      { tail -40 "build/packager-$type.log"; echo "tests: $passed passed, $failed failed"; exit 1; }
+  done
+fi
 if [ "${ENCORE_SKIP_FUZZ:-0}" != 1 ] && ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then
   echo "== fuzz (short runs)"
   cmake --preset fuzz >/dev/null

@@ -19,6 +19,7 @@
 #include "game/platform/sdk_manager.h"
 #include "game/state/game_data.h"
 #include "game/steps/makeup/makeup_view.h"
+#include "game/steps/microphone/make_microphone_view.h"
 #include "game/trophies/trophy_award.h"
 #include "game/trophies/trophy_view.h"
 #include "game/view/effect_layer.h"
@@ -74,6 +75,7 @@ void MivoScreenManager::changeScene(CURRENTSCENE scene, bool loading) {
     }
   }
   currentScene = scene;
+  changing = true;
   clearEffects();
 
   LoadingView* cover = loading ? LoadingView::create() : nullptr;
@@ -123,6 +125,7 @@ void MivoScreenManager::changeScene(CURRENTSCENE scene, bool loading) {
 }
 
 void MivoScreenManager::loadingCallBack() {
+  changing = false;
   if (MivoButtonLayer* buttons = MivoButtonLayer::getInstance()) buttons->changeScene();
 
   engine::Node* view = nullptr;
@@ -164,7 +167,7 @@ void MivoScreenManager::loadingCallBack() {
 
     case SCENE_MICROPHONE:
       MivoSDKManager::showBanner();
-      view = noViewYet(currentScene);
+      view = MakeMicrophoneView::create();
       break;
 
     case SCENE_DRESSUP:

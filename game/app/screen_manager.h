@@ -22,6 +22,9 @@ class MivoScreenManager {
   // Builds the view of the current scene into the main layer (the last step of a switch).
   void loadingCallBack();
   CURRENTSCENE getCurrentScene() const { return currentScene; }
+  // True from a changeScene until its new screen is built: a timed switch of a popup then
+  // leaves the choice already made alone.
+  bool isChangingScene() const { return changing; }
 
   // max(W/w, H/h): covers the window, may crop.
   float getScreenBigScale(float w, float h) const;
@@ -50,4 +53,5 @@ class MivoScreenManager {
 
   CURRENTSCENE currentScene = SCENE_NONE;
   uint32_t scenesWithoutViewLogged = 0;  // one bit per scene value
+  bool changing = false;
 };

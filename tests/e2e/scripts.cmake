@@ -50,5 +50,13 @@ add_test(NAME e2e.failing_expectation
     -DEXPECTED=failing_expectation.txt:4:
     -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/expect_failure.cmake)
 
-set_tests_properties(e2e.first_launch e2e.exit_dialog e2e.failing_expectation
+# The game quitting before the script's end fails the run, unless the script expects it.
+add_test(NAME e2e.quit_unexpected
+  COMMAND ${CMAKE_COMMAND} -DENCORE=$<TARGET_FILE:encore>
+    -DSCRIPT=${ENCORE_E2E_SCRIPTS}/quit_unexpected.txt -DDATA=${ENCORE_E2E_DATA}-quit
+    -DEXPECTED=quit_unexpected.txt:5:
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/expect_failure.cmake)
+encore_e2e_after_consent(exit_quit)
+
+set_tests_properties(e2e.first_launch e2e.exit_dialog e2e.failing_expectation e2e.quit_unexpected
   PROPERTIES ENVIRONMENT "${ENCORE_E2E_ENVIRONMENT}" RESOURCE_LOCK e2e_host)

@@ -15,6 +15,7 @@
 #include "engine/scene/label.h"
 #include "engine/scene/scene.h"
 #include "engine/services/settings.h"
+#include "game/state/game_data.h"
 #include "game/state/process_singletons.h"
 
 namespace {
@@ -94,6 +95,8 @@ TEST_F(ScriptRunnerTest, MistakesAreFoundBeforeTheRunAndNameTheLine) {
       {"expect visible panel maybe\n", "s.txt:1: expect visible panel maybe: visible takes"},
       {"expect scene SCENE_NOWHERE\n", "s.txt:1: expect scene SCENE_NOWHERE: unknown scene"},
       {"expect position panel 1;2\n", "s.txt:1: expect position panel 1;2: a position is X,Y"},
+      {"drag panel panel@0.5\n", "s.txt:1: drag panel panel@0.5: a point of a node is"},
+      {"expect data HuaTong 1\n", "s.txt:1: expect data HuaTong 1: no game-state field"},
   };
   for (const auto& [text, message] : cases) {
     std::string error;
@@ -110,13 +113,17 @@ TEST_F(ScriptRunnerTest, TapsByPathAndPointAndDragsFrameByFrame) {
       "tap panel/button   # the centre of the button\n"
       "tap 10,20\n"
       "drag 0,0 60,0 0.05\n"
+      "tap panel/button@0,1   # its top-left corner\n"
+      "drag panel/button@0.5,0.5 panel/button@1.5,0.5 0.05   # out past its right edge\n"
       "quit\n"
       "tap 1,1\n");
   run(*runner);
   EXPECT_EQ(runner->exitCode(), 0);
   const std::vector<std::string> expected = {
-      "began 250,350", "ended 250,350", "began 10,20", "ended 10,20", "began 0,0",
-      "moved 20,0",    "moved 40,0",    "moved 60,0",  "ended 60,0",
+      "began 250,350", "ended 250,350", "began 10,20",   "ended 10,20",
+      "began 0,0",     "moved 20,0",    "moved 40,0",    "moved 60,0",
+      "ended 60,0",    "began 200,400", "ended 200,400", "began 250,350",
+      "moved 283,350", "moved 316,350", "moved 350,350", "ended 350,350",
   };
   EXPECT_EQ(touches, expected);
 }
@@ -175,6 +182,19 @@ TEST_F(ScriptRunnerTest, ExpectationsThatHoldLetTheScriptFinish) {
   run(*runner);
   EXPECT_EQ(runner->exitCode(), 0) << runner->failure();
   EXPECT_EQ(calls, 2);
+}
+
+TEST_F(ScriptRunnerTest, DataExpectationsReadTheGameState) {
+  MivoData::getInstance()->setHuaTongTou(3);
+  MivoData::getInstance()->setMapStep5(false);
+  auto holds = parse("expect data HuaTongTou 3\nexpect data MapStep5 false\nexpect data TouFa 9\n");
+  run(*holds);
+  EXPECT_EQ(holds->exitCode(), 0) << holds->failure();
+
+  auto differs = parse("expect data HuaTongTou 1\n");
+  run(*differs);
+  EXPECT_EQ(differs->exitCode(), 1);
+  EXPECT_EQ(differs->failure(), "s.txt:1: expect data HuaTongTou 1: the game state holds 3");
 }
 
 TEST_F(ScriptRunnerTest, CallsAreExpectedInOrderWithOthersAllowedBetween) {
@@ -299,3 +319,36 @@ TEST_F(ScriptRunnerTest, BackAndTheApplicationStateGoThroughTheHost) {
 }
 
 }  // namespace
+
+// The game may end the run itself (the exit dialog's quit, "No thanks"): lines left unrun are a
+// failure unless the script said it expects the game to quit.
+TEST_F(ScriptRunnerTest, TheGameQuittingIsAFailureUnlessTheScriptExpectsIt) {
+  struct Case {
+    const char* script;
+    int quitAtFrame;  // the game quits after this frame; -1: never
+    int exitCode;
+    const char* failure;  // start of the failure message
+  };
+  const Case cases[] = {
+      {"wait 0.1\ntap 1,1\nexpect exists .\n", 3, 1, "s.txt:2: tap 1,1: the game quit"},
+      {"tap 1,1\nexpect exists .\nwait 1\n", 5, 1, "s.txt:3: wait 1: the game quit"},
+      {"tap 1,1\nexpect quit\nwait 1\nexpect exists nowhere\n", 5, 0, ""},
+      {"expect quit\nwait 0.1\n", -1, 1, "s.txt:1: expect quit: the script ended but the game"},
+      {"expect quit\nquit\n", -1, 1, "s.txt:1: expect quit: the script quit but the game"},
+      {"wait 0.05\n", -1, 0, ""},
+  };
+  for (const Case& c : cases) {
+    engine::Runtime::instance().reset();
+    engine::Runtime::instance().runWithScene(engine::Scene::create());
+    auto runner = parse(c.script);
+    runner->update(0);
+    for (int frame = 0; !runner->finished() && frame < 200; ++frame) {
+      engine::Runtime::instance().step(1.0f / 60);
+      runner->update(1.0f / 60);
+      if (frame == c.quitAtFrame) runner->gameQuit();
+    }
+    EXPECT_TRUE(runner->finished()) << c.script;
+    EXPECT_EQ(runner->exitCode(), c.exitCode) << c.script;
+    EXPECT_EQ(runner->failure().rfind(c.failure, 0), 0u) << c.script << " -> " << runner->failure();
+  }
+}

@@ -58,12 +58,13 @@ TEST_F(ButtonLayerTest, VisibilityFollowsTheScreen) {
     CURRENTSCENE scene;
     bool layerShown, nextShown, mapShown;
   };
+  // The microphone step hides the next button until its microphone is built.
   const Case cases[] = {
-      {SCENE_LOGO, false, true, true},      {SCENE_HOME, false, true, true},
-      {SCENE_MAP, true, false, false},      {SCENE_MASK, true, true, true},
-      {SCENE_MAKEUP, true, true, true},     {SCENE_GUITAR, true, true, true},
-      {SCENE_MICROPHONE, true, true, true}, {SCENE_DRESSUP, true, true, true},
-      {SCENE_TROPHY, true, true, true},     {SCENE_SHOW, true, false, true},
+      {SCENE_LOGO, false, true, true},       {SCENE_HOME, false, true, true},
+      {SCENE_MAP, true, false, false},       {SCENE_MASK, true, true, true},
+      {SCENE_MAKEUP, true, true, true},      {SCENE_GUITAR, true, true, true},
+      {SCENE_MICROPHONE, true, false, true}, {SCENE_DRESSUP, true, true, true},
+      {SCENE_TROPHY, true, true, true},      {SCENE_SHOW, true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
@@ -235,17 +236,19 @@ TEST_F(ButtonLayerTest, NextButtonShownAgainBurstsStarsWithABell) {
   showScene(SCENE_MICROPHONE);
   layer->onNextVisible(false);
   EXPECT_FALSE(button("next")->isVisible());
-  EXPECT_EQ(MivoEffectLayer::getInstance()->getChildrenCount(), 0u);
+  // The screen may have sparkles of its own.
+  const size_t effects = MivoEffectLayer::getInstance()->getChildrenCount();
+  const int bells = game.audio().count("playEffect", "lingling.mp3");
 
   layer->onNextVisible(true);
   EXPECT_TRUE(button("next")->isVisible());
-  ASSERT_EQ(MivoEffectLayer::getInstance()->getChildrenCount(), 1u);
+  ASSERT_EQ(MivoEffectLayer::getInstance()->getChildrenCount(), effects + 1);
   auto* burst =
-      dynamic_cast<engine::ParticleSystem*>(MivoEffectLayer::getInstance()->getChildren().front());
+      dynamic_cast<engine::ParticleSystem*>(MivoEffectLayer::getInstance()->getChildren().back());
   ASSERT_NE(burst, nullptr);
   EXPECT_NEAR(burst->getPositionX(), button("next")->getPositionX(), 1e-3f);
   EXPECT_NEAR(burst->getPositionY(), button("next")->getPositionY(), 1e-3f);
-  EXPECT_EQ(game.audio().count("playEffect", "lingling.mp3"), 1);
+  EXPECT_EQ(game.audio().count("playEffect", "lingling.mp3"), bells + 1);
 }
 
 TEST_F(ButtonLayerTest, InterstitialsAreAllowedAtMostOnceEveryThirtySeconds) {

@@ -123,8 +123,8 @@ TEST_F(SceneSwitchTest, WithoutTheLoadingViewEveryScreenIsTornDownAndBuiltAtOnce
     steps.clear();
     game.audio().clearCalls();
     buttons.setVisible(!buttonsShownOn(scene));
-    const std::string before =
-        "hideBanner scene=" + std::to_string(screens.getCurrentScene()) + " main=1 effects=3";
+    const std::string before = "hideBanner scene=" + std::to_string(screens.getCurrentScene()) +
+                               " main=1 effects=" + std::to_string(effects.getChildrenCount());
 
     screens.changeScene(scene, false);
 
@@ -133,7 +133,8 @@ TEST_F(SceneSwitchTest, WithoutTheLoadingViewEveryScreenIsTornDownAndBuiltAtOnce
     EXPECT_EQ(steps.front(), before);
     EXPECT_EQ(screens.getCurrentScene(), scene);
     EXPECT_EQ(game.audio().count("stopAllEffects"), 1);
-    EXPECT_EQ(effects.getChildrenCount(), 0u);
+    // Emptied; only the microphone's first tool sparkles as its strip is built.
+    EXPECT_EQ(effects.getChildrenCount(), scene == SCENE_MICROPHONE ? 1u : 0u);
     EXPECT_EQ(effects.getClickHead(), nullptr);
     EXPECT_EQ(effects.getMoveHead(), nullptr);
     EXPECT_EQ(effects.getIsScreenStar(), scene == SCENE_HOME || scene == SCENE_SHOW);

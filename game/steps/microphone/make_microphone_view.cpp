@@ -1,0 +1,120 @@
+#include "game/steps/microphone/make_microphone_view.h"
+
+#include <string>
+
+#include "engine/actions/composite_actions.h"
+#include "engine/actions/interval_actions.h"
+#include "engine/scene/sprite.h"
+#include "game/app/bg_layer.h"
+#include "game/app/button_layer.h"
+#include "game/app/reader_manager.h"
+#include "game/state/game_data.h"
+#include "game/steps/microphone/make_microphone_list_view.h"
+#include "game/steps/microphone/make_microphone_tool_view.h"
+#include "game/view/effect_layer.h"
+
+namespace {
+
+constexpr int kComponentCount = 5;
+constexpr float kBlinkSeconds = 0.2f;
+constexpr uint8_t kBlinkOpacity = 100;
+// Empty targets stay hit-testable while they can hardly be seen.
+constexpr uint8_t kEmptyOpacity = 1;
+
+engine::Node* childOf(engine::Node* parent, const std::string& name) {
+  return parent ? parent->getChildByName(name) : nullptr;
+}
+
+}  // namespace
+
+MakeMicrophoneView* MakeMicrophoneView::create() {
+  return createView<MakeMicrophoneView>();
+}
+
+void MakeMicrophoneView::onRun() {
+  engine::Node* background =
+      MivoReaderManager::getNodeFromStudio680_1024("microphone_bg.csb", ALIGN_CENTER, SCALE_BIG);
+  setUIBgNode(background);
+  if (MivoBgLayer* bg = MivoBgLayer::getInstance(); bg && background) bg->addChild(background);
+  engine::Node* ui =
+      MivoReaderManager::getNodeFromStudio680_1024("microphone.csb", ALIGN_CENTER, SCALE_SMALL);
+  setUINode(ui);
+  if (ui) addChild(ui);
+
+  toolView = MakeMicrophoneToolView::create();
+  listView = MakeMicrophoneListView::create();
+  if (toolView) addChild(toolView);
+  if (listView) {
+    addChild(listView);
+    listView->setVisible(false);
+  }
+
+  if (engine::Node* dress = childOf(ui, "dress")) dress->setVisible(false);
+  if (engine::Node* circuit = childOf(ui, "dianlu")) circuit->setVisible(false);
+  if (engine::Node* body = childOf(ui, "huatong")) {
+    for (engine::Node* target : body->getChildren()) target->setOpacity(kEmptyOpacity);
+  }
+
+  engine::Node* board = childOf(ui, "dianluda");
+  for (int i = 1; i <= kComponentCount; ++i) {
+    const std::string n = std::to_string(i);
+    if (engine::Node* hint = childOf(board, "tishi" + n)) {
+      hint->setVisible(false);
+      onTiShiAction(hint);
+    }
+    if (engine::Node* component = childOf(board, "yuanjian" + n)) {
+      component->setOpacity(kEmptyOpacity);
+    }
+  }
+  if (engine::Node* target = childOf(board, "dianluban")) target->setOpacity(kEmptyOpacity);
+
+  // Every visit builds a new microphone: earlier choices are not kept.
+  MivoData* data = MivoData::getInstance();
+  data->setHuaTongBa(1);
+  data->setHuaTongTou(1);
+  data->setHuaTongWei(1);
+  addHuaTongBa(false);
+  addHuaTongTou(false);
+  addHuaTongWei(false);
+
+  if (MivoButtonLayer* buttons = MivoButtonLayer::getInstance()) buttons->onNextVisible(false);
+}
+
+void MakeMicrophoneView::addList(MICROPHONE_LIST kind) {
+  if (listView) listView->addList(kind);
+}
+
+void MakeMicrophoneView::onTiShiAction(engine::Node* node) {
+  if (!node) return;
+  node->runAction(engine::RepeatForever::create(
+      engine::Sequence::create(engine::FadeTo::create(kBlinkSeconds, kBlinkOpacity),
+                               engine::FadeTo::create(kBlinkSeconds, 255))));
+}
+
+void MakeMicrophoneView::addHuaTongTou(bool withEffect) {
+  redrawSlot("huatongtou", "4/ZB/HuaTongTOU", MivoData::getInstance()->getHuaTongTou(), withEffect);
+}
+
+void MakeMicrophoneView::addHuaTongBa(bool withEffect) {
+  redrawSlot("huatongba", "4/ZB/huatongba", MivoData::getInstance()->getHuaTongBa(), withEffect);
+}
+
+void MakeMicrophoneView::addHuaTongWei(bool withEffect) {
+  redrawSlot("huatongwei", "4/ZB/HUAtongdiduan", MivoData::getInstance()->getHuaTongWei(),
+             withEffect);
+}
+
+void MakeMicrophoneView::redrawSlot(const char* slotName, const char* picturePrefix, int number,
+                                    bool withEffect) {
+  engine::Node* slot = childOf(childOf(getUINode(), "dress"), slotName);
+  if (!slot) return;
+  slot->removeAllChildren();
+  if (number < 1) return;
+  if (engine::Sprite* part =
+          engine::Sprite::create(picturePrefix + std::to_string(number) + ".png")) {
+    slot->addChild(part);
+  }
+  if (withEffect) {
+    MivoEffectLayer::getInstance()->addParticle("sanhua.plist", slot, PARTICLE_SOUND_LINGLING);
+  }
+}
