@@ -3,7 +3,8 @@
 // waits), and the frame of a direct switch (no loading view), both starting from purged caches
 // as the switch leaves them. No renderer is attached, so the figures are the main thread's own
 // work of building (decoding, layouts, nodes), not the rasteriser's; each is the median of
-// several switches. A new screen is one line in kScreens.
+// several switches; "decoded in it" counts the pictures that frame still had to decode itself
+// (the rest came decoded from the worker threads). A new screen is one line in kScreens.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/render/texture_cache.h"
 #include "engine/services/settings.h"
 #include "game/app/current_scene.h"
 #include "game/app/screen_manager.h"
@@ -46,16 +48,24 @@ double milliseconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// Steps `frames` frames and returns the longest, in ms. The native advert of the map closes
-// after a second, as the platform does.
-double longestFrame(int frames) {
+struct Frame {
+  double ms = 0;
+  size_t decoded = 0;  // pictures the frame had to decode itself
+};
+
+// Steps `frames` frames and returns the longest. The native advert of the map closes after a
+// second, as the platform does.
+Frame longestFrame(int frames) {
   engine::Runtime& runtime = engine::Runtime::instance();
-  double longest = 0;
+  engine::TextureCache& cache = engine::TextureCache::instance();
+  Frame longest;
   for (int i = 0; i < frames; ++i) {
     if (i == 60) MivoSDKManager::onNativeClose();
+    const size_t decodedBefore = cache.getDecodedOnRequestCount();
     const Clock::time_point start = Clock::now();
     runtime.step(kFrame);
-    longest = std::max(longest, milliseconds(start, Clock::now()));
+    const double ms = milliseconds(start, Clock::now());
+    if (ms > longest.ms) longest = {ms, cache.getDecodedOnRequestCount() - decodedBefore};
   }
   return longest;
 }
@@ -93,20 +103,25 @@ int main() {
   // Behind the loading view: the old screen goes, the caches are purged, the new one is built
   // 0.6 s + the wait later.
   std::vector<double> covered;
+  std::vector<size_t> decoded;
   for (const Screen& screen : kScreens) {
     std::vector<double> runs;
+    size_t mostDecoded = 0;
     for (int run = 0; run < kRuns; ++run) {
       screens->changeScene(screen.scene, true);
-      runs.push_back(longestFrame(150));
+      const Frame frame = longestFrame(150);
+      runs.push_back(frame.ms);
+      mostDecoded = std::max(mostDecoded, frame.decoded);
     }
     covered.push_back(median(runs));
+    decoded.push_back(mostDecoded);
   }
 
-  std::printf("%-12s %14s %14s\n", "screen", "cover ms", "direct ms");
+  std::printf("%-12s %10s %16s %10s\n", "screen", "cover ms", "decoded in it", "direct ms");
   bool allWithinAFrame = true;
   for (size_t i = 0; i < std::size(kScreens); ++i) {
     allWithinAFrame = allWithinAFrame && covered[i] <= 16.0 && direct[i] <= 16.0;
-    std::printf("%-12s %14.2f %14.2f\n", kScreens[i].name, covered[i], direct[i]);
+    std::printf("%-12s %10.2f %16zu %10.2f\n", kScreens[i].name, covered[i], decoded[i], direct[i]);
   }
   std::printf("%s\n", allWithinAFrame ? "every screen is built within 16 ms"
                                       : "some screen takes longer than 16 ms to build");

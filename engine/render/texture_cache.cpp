@@ -162,6 +162,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
   auto found = textures_.find(path);
   if (found != textures_.end()) return found->second.get();
   if (Texture2D* preloaded = takePreload(path)) return preloaded;
+  ++decodedOnRequest_;
   Image image;
   if (!image.initWithFile(path)) return nullptr;
   return addFileImage(std::move(image), path);

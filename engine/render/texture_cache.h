@@ -38,6 +38,8 @@ class TextureCache {
   void finishPreloads();
   // Pictures being decoded or decoded and not yet cached.
   size_t getPreloadCount() const;
+  // Pictures addImage has decoded itself, on the calling thread, since the process started.
+  size_t getDecodedOnRequestCount() const { return decodedOnRequest_; }
 
   void removeTexture(Texture2D* texture);
   void removeTextureForKey(const std::string& key);
@@ -63,6 +65,7 @@ class TextureCache {
   std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
   struct Preloader;
   std::unique_ptr<Preloader> preloader_;
+  size_t decodedOnRequest_ = 0;
 };
 
 }  // namespace engine

@@ -27,6 +27,9 @@ const std::vector<ScreenContent>& screens() {
         "rateus/pingjia_zhongwen.png", "yinsizhengce/btn.png",
         "yinsizhengcekuang/video_loading.png"}},
       {SCENE_MAP, {"ditu_bg.csb", "ditu.csb"}, {}},
+      {SCENE_MICROPHONE,
+       {"microphone_bg.csb", "microphone.csb", "microphone_ui.csb", "microphone_list.csb"},
+       {}},
       {SCENE_TROPHY, {"trophy_bg.csb", "trophy.csb"}, {}},
       {SCENE_SHOW, {}, {"common/xingxing.png"}},
   };
