@@ -223,6 +223,9 @@ double residentMegabytes() {
 }
 
 TEST(HeadlessRendererTest, MemoryStaysFlatOverManyFrames) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer holds freed memory back, so resident memory grows anyway";
+#endif
   // A phone-sized target drawn a few hundred times, changing blend modes as screens do: without
   // a bound on the frames the software rasteriser keeps queued, memory grows with every frame.
   SdlRendererOptions options;
@@ -247,6 +250,8 @@ TEST(HeadlessRendererTest, MemoryStaysFlatOverManyFrames) {
   const double settled = residentMegabytes();
   for (int i = 60; i < 600; ++i) frame(i);
   EXPECT_LT(residentMegabytes() - settled, 40.0);
+  picture.reset();
+  AutoreleasePool::shared().drain();
 }
 
 }  // namespace
