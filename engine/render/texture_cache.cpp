@@ -163,6 +163,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
   if (found != textures_.end()) return found->second.get();
   if (Texture2D* preloaded = takePreload(path)) return preloaded;
   ++decodedOnRequest_;
+  if (decodeListener_) decodeListener_(path);
   Image image;
   if (!image.initWithFile(path)) return nullptr;
   return addFileImage(std::move(image), path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -40,6 +41,10 @@ class TextureCache {
   size_t getPreloadCount() const;
   // Pictures addImage has decoded itself, on the calling thread, since the process started.
   size_t getDecodedOnRequestCount() const { return decodedOnRequest_; }
+  // Called with the resolved path of every picture addImage decodes itself (null: nobody).
+  void setDecodeListener(std::function<void(const std::string& path)> listener) {
+    decodeListener_ = std::move(listener);
+  }
 
   void removeTexture(Texture2D* texture);
   void removeTextureForKey(const std::string& key);
@@ -66,6 +71,7 @@ class TextureCache {
   struct Preloader;
   std::unique_ptr<Preloader> preloader_;
   size_t decodedOnRequest_ = 0;
+  std::function<void(const std::string&)> decodeListener_;
 };
 
 }  // namespace engine

@@ -126,6 +126,7 @@ void MivoScreenManager::changeScene(CURRENTSCENE scene, bool loading) {
 
 void MivoScreenManager::loadingCallBack() {
   changing = false;
+  const ScreenBuildRecorder recorder(currentScene);
   if (MivoButtonLayer* buttons = MivoButtonLayer::getInstance()) buttons->changeScene();
 
   engine::Node* view = nullptr;

@@ -1,11 +1,13 @@
 #include "game/app/screen_preload.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/layout/layout_loader.h"
 #include "engine/render/texture_cache.h"
+#include "game/state/process_singletons.h"
 
 namespace {
 
@@ -53,6 +55,21 @@ const std::vector<std::string>& picturesOfLayout(const std::string& layout) {
   return found->second;
 }
 
+// Pictures each screen's build decoded itself on earlier visits, by scene.
+constexpr size_t kMostLearned = 64;
+std::map<CURRENTSCENE, std::vector<std::string>>& learned() {
+  static std::map<CURRENTSCENE, std::vector<std::string>> pictures;
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    registerProcessSingleton([] {
+      pictures.clear();
+      registered = false;
+    });
+  }
+  return pictures;
+}
+
 // Pictures of the root scene's layers, built once at launch.
 const std::vector<std::string>& launchPictures() {
   static const std::vector<std::string> pictures = {"common/hei.png",
@@ -87,6 +104,8 @@ void preloadLaunchPictures(bool consentGiven) {
 
 void preloadScreenPictures(CURRENTSCENE scene) {
   std::vector<std::string> pictures = everyScreen();
+  if (auto found = learned().find(scene); found != learned().end())
+    pictures.insert(pictures.end(), found->second.begin(), found->second.end());
   for (const ScreenContent& screen : screens()) {
     if (screen.scene != scene) continue;
     pictures.insert(pictures.end(), screen.pictures.begin(), screen.pictures.end());
@@ -96,4 +115,17 @@ void preloadScreenPictures(CURRENTSCENE scene) {
     }
   }
   engine::TextureCache::instance().preload(pictures);
+}
+
+ScreenBuildRecorder::ScreenBuildRecorder(CURRENTSCENE scene) : scene_(scene) {
+  engine::TextureCache::instance().setDecodeListener([scene](const std::string& path) {
+    std::vector<std::string>& pictures = learned()[scene];
+    if (pictures.size() < kMostLearned &&
+        std::find(pictures.begin(), pictures.end(), path) == pictures.end())
+      pictures.push_back(path);
+  });
+}
+
+ScreenBuildRecorder::~ScreenBuildRecorder() {
+  engine::TextureCache::instance().setDecodeListener(nullptr);
 }

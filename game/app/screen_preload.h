@@ -12,3 +12,16 @@ void preloadScreenPictures(CURRENTSCENE scene);
 // player has agreed, else the logo) and of the persistent buttons, so that the decoding runs
 // while the platform opens the rendering surface.
 void preloadLaunchPictures(bool consentGiven);
+
+// While it lives, notes the pictures the build of `scene`'s screen still decodes itself; the
+// next switch to that screen decodes them ahead with the rest.
+class ScreenBuildRecorder {
+ public:
+  explicit ScreenBuildRecorder(CURRENTSCENE scene);
+  ~ScreenBuildRecorder();
+  ScreenBuildRecorder(const ScreenBuildRecorder&) = delete;
+  ScreenBuildRecorder& operator=(const ScreenBuildRecorder&) = delete;
+
+ private:
+  CURRENTSCENE scene_;
+};
