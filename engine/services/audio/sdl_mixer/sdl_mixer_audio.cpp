@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kFirstChannels = 16;
 constexpr int kMostChannels = 64;
-constexpr int kSilentBufferSamples = 256;
+constexpr int kSilentBufferSamples = 128;
 
 }  // namespace
 
