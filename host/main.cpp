@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
   // The promotion server: the one named on the command line, else the fixture server, else the
   // build's address.
   PromoServer fixtureServer;
+  fixtureServer.setIconFolder(host::defaultContentDir(ENCORE_CONTENT_DIR) + "/promo/icons");
   bool fixtureAnswers = false;
   if (!options->promoUrl.empty()) {
     PromotionServerAddress::setBaseUrl(options->promoUrl);

@@ -49,20 +49,18 @@ void appendToString(png_structp png, png_bytep data, png_size_t length) {
   out->append(reinterpret_cast<const char*>(data), length);
 }
 
-// A rounded square in a colour taken from the name, with a white disc in the middle: distinct
-// enough to tell the icons apart on screen and in screenshots.
+// A disc in a colour taken from the name, with a white disc in the middle: distinct enough to
+// tell the icons apart on screen and in screenshots, and round like the bubbles it fills.
 std::string drawIcon(const std::string& name) {
   uint32_t hash = hashName(name);
   const uint8_t red = 80 + (hash & 0x7F), green = 80 + ((hash >> 8) & 0x7F),
                 blue = 80 + ((hash >> 16) & 0x7F);
   std::vector<uint8_t> pixels(kIconSize * kIconSize * 4);
-  const float half = kIconSize / 2.0f, corner = 18.0f, disc = kIconSize * 0.22f;
+  const float half = kIconSize / 2.0f, disc = kIconSize * 0.22f;
   for (int y = 0; y < kIconSize; ++y) {
     for (int x = 0; x < kIconSize; ++x) {
       float cx = x + 0.5f - half, cy = y + 0.5f - half;
-      float qx = std::max(std::abs(cx) - (half - corner), 0.0f);
-      float qy = std::max(std::abs(cy) - (half - corner), 0.0f);
-      bool inside = qx * qx + qy * qy <= corner * corner;
+      bool inside = cx * cx + cy * cy <= half * half;
       bool inDisc = cx * cx + cy * cy <= disc * disc;
       uint8_t* p = &pixels[static_cast<size_t>((y * kIconSize + x) * 4)];
       p[0] = inDisc ? 255 : red;
@@ -121,6 +119,7 @@ struct PromoServer::State {
   std::deque<PlannedFault> faults;
   std::vector<std::string> requests;
   std::map<std::string, std::string> documents;  // fixture file name -> body with {base} filled
+  std::string iconFolder;
 
   std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
 
@@ -260,7 +259,14 @@ bool PromoServer::start(int port) {
   s.server.Get(R"(/icons/([A-Za-z0-9_-]+)\.png)",
                [&s](const httplib::Request& request, httplib::Response& response) {
                  s.answer(request, response, [&](httplib::Response& r) {
-                   r.set_content(drawIcon(request.matches[1].str()), "image/png");
+                   const std::string name = request.matches[1].str();
+                   std::string picture;
+                   {
+                     std::lock_guard lock(s.mutex);
+                     if (!s.iconFolder.empty())
+                       picture = readFile(s.iconFolder + "/" + name + ".png");
+                   }
+                   r.set_content(picture.empty() ? drawIcon(name) : picture, "image/png");
                  });
                });
   // For client tests: answers with a redirect to the address in "to".
@@ -289,6 +295,11 @@ void PromoServer::stop() {
     s.server.stop();
     s.thread.join();
   }
+}
+
+void PromoServer::setIconFolder(std::string folder) {
+  std::lock_guard lock(state_->mutex);
+  state_->iconFolder = std::move(folder);
 }
 
 int PromoServer::port() const {

@@ -31,6 +31,10 @@ class PromoServer {
   // Stops serving; requests being delayed are answered at once. Also done by the destructor.
   void stop();
 
+  // Icons are the pictures NAME.png of this folder (the content tree's "promo/icons"); a name
+  // without a picture there gets a plain disc drawn in a colour taken from the name.
+  void setIconFolder(std::string folder);
+
   int port() const;
   // "http://127.0.0.1:PORT/", the base address the game's paths are appended to.
   std::string baseUrl() const;

@@ -29,6 +29,10 @@ def is_pair(v):
     return isinstance(v, list) and len(v) == 2 and all(is_number(x) for x in v)
 
 
+def is_color(v):
+    return isinstance(v, list) and len(v) == 3 and all(isinstance(c, int) and not isinstance(c, bool) and 0 <= c <= 255 for c in v)
+
+
 NODE_FIELDS = {
     "type": lambda v: v in NODE_TYPES,
     "name": lambda v: isinstance(v, str),
@@ -41,7 +45,7 @@ NODE_FIELDS = {
     "rotation": is_number,
     "visible": lambda v: isinstance(v, bool),
     "opacity": lambda v: is_number(v) and 0 <= v <= 255,
-    "color": lambda v: isinstance(v, list) and len(v) == 3 and all(isinstance(c, int) and 0 <= c <= 255 for c in v),
+    "color": lambda v: is_color(v),
     "z": lambda v: isinstance(v, int) and not isinstance(v, bool),
     "flipX": lambda v: isinstance(v, bool),
     "flipY": lambda v: isinstance(v, bool),
@@ -49,6 +53,8 @@ NODE_FIELDS = {
     "fontSize": lambda v: is_number(v) and v > 0,
     "width": lambda v: is_number(v) and v >= 0,
     "align": lambda v: v in ("left", "center", "right"),
+    "outlineColor": lambda v: is_color(v),
+    "outlineWidth": lambda v: is_number(v) and 0 <= v <= 16,
     "children": lambda v: isinstance(v, list),
 }
 

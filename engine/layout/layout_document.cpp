@@ -142,6 +142,14 @@ NodeDescription nodeDescription(const Json& v, const std::string& path, int dept
     }
   });
   field("align", [&](const Json& f, const std::string& p) { desc.align = textAlign(f, p); });
+  field("outlineColor",
+        [&](const Json& f, const std::string& p) { desc.outlineColor = color(f, p); });
+  field("outlineWidth", [&](const Json& f, const std::string& p) {
+    desc.outlineWidth = number(f, p);
+    if (desc.outlineWidth < 0 || desc.outlineWidth > kMaxOutlineWidth) {
+      fail(p, "expected an outline width from 0 to " + std::to_string(int(kMaxOutlineWidth)));
+    }
+  });
   if (desc.type == NodeType::Text && desc.size &&
       (desc.size->width > kMaxTextWidth || desc.size->height > kMaxTextWidth)) {
     fail(path + ".size",

@@ -37,6 +37,9 @@ struct NodeDescription {
   float fontSize = 24;
   float width = 0;  // wrap width of a text; 0 = no wrapping
   TextAlign align = TextAlign::Left;
+  // A text's outline: its colour and width in points (0 = none).
+  Color3B outlineColor;
+  float outlineWidth = 0;
   std::vector<NodeDescription> children;
 };
 
@@ -74,6 +77,8 @@ inline constexpr int kMaxNodeDepth = 64;
 // Larger texts are refused: their pictures would take gigabytes.
 inline constexpr float kMaxFontSize = 512;
 inline constexpr float kMaxTextWidth = 4096;
+// The widest outline a text may ask for.
+inline constexpr float kMaxOutlineWidth = 16;
 
 struct ParseResult {
   std::optional<Document> document;

@@ -66,6 +66,7 @@ Node* createNode(const NodeDescription& desc) {
       // A size fixes the text box; otherwise the width wraps and the height follows the text.
       Size box = desc.size.value_or(Size(desc.width, 0));
       label->setDimensions(box.width, box.height);
+      label->setOutline(desc.outlineColor, desc.outlineWidth);
       return label;
     }
     case NodeType::Particle:

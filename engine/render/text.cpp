@@ -80,8 +80,41 @@ int wrappedAlign(TextAlignment alignment) {
 }  // namespace
 
 const std::string& defaultFontPath() {
+  static const std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  return path;
+}
+
+const std::string& fallbackFontPath() {
   static const std::string path = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
   return path;
+}
+
+// The next code point of UTF-8 `text` at `at` (advancing it); a malformed byte reads as itself.
+static Uint32 nextCodePoint(const std::string& text, size_t& at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+  if (at + static_cast<size_t>(extra) >= text.size()) extra = 0;
+  Uint32 point = extra == 0 ? lead : lead & (0x3Fu >> extra);
+  for (int i = 1; i <= extra; ++i)
+    point = (point << 6) | (byte(at + static_cast<size_t>(i)) & 0x3Fu);
+  at += static_cast<size_t>(extra) + 1;
+  return point;
+}
+
+// The font for `text`: the requested one, or for the default one the fallback font when the
+// default lacks a character of the text (Chinese names from the promotion server).
+static TTF_Font* fontFor(const std::string& text, const TextStyle& style) {
+  TTF_Font* font = FontCache::instance().font(style.font, style.size);
+  if (!style.font.empty() && style.font != defaultFontPath()) return font;
+  bool covered = font != nullptr;
+  for (size_t at = 0; covered && at < text.size();) {
+    const Uint32 point = nextCodePoint(text, at);
+    if (point >= 0x20 && !TTF_GlyphIsProvided32(font, point)) covered = false;
+  }
+  if (covered) return font;
+  TTF_Font* fallback = FontCache::instance().font(fallbackFontPath(), style.size);
+  return fallback ? fallback : font;
 }
 
 float lineHeight(const TextStyle& style) {
@@ -109,7 +142,7 @@ RenderedText renderText(const std::string& fullText, const TextStyle& style) {
     log("text: %zu bytes are more than a label draws; drawing the first %zu", fullText.size(),
         text.size());
   }
-  TTF_Font* font = FontCache::instance().font(style.font, style.size);
+  TTF_Font* font = fontFor(text, style);
   if (!font) return out;
   TTF_SetFontWrappedAlign(font, wrappedAlign(style.alignment));
   Uint32 wrap = style.wrapWidth > 0 ? Uint32(style.wrapWidth) : 0;

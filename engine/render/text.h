@@ -18,9 +18,12 @@ struct TextStyle {
   TextAlignment alignment = TextAlignment::Left;
 };
 
-// The font every label falls back to: WenQuanYi Micro Hei (Debian's fonts-wqy-microhei),
-// which covers Latin and CJK text.
+// The font of every label that names none: DejaVu Sans Bold (Debian's fonts-dejavu-core), the
+// face of the text baked into the art.
 const std::string& defaultFontPath();
+// Draws a text in the default font that has characters DejaVu lacks (Chinese, Japanese,
+// Korean): WenQuanYi Micro Hei (Debian's fonts-wqy-microhei).
+const std::string& fallbackFontPath();
 
 // Text drawn in white on transparent (straight alpha), one pixel a point, cut into strips of
 // at most kStripRows rows (top strip first) so that a long text needs no over-tall texture.

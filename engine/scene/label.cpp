@@ -1,5 +1,7 @@
 #include "engine/scene/label.h"
 
+#include <cmath>
+
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -59,6 +61,11 @@ void Label::setDimensions(float width, float height) {
   }
 }
 
+void Label::setOutline(const Color3B& color, float width) {
+  outlineColor_ = color;
+  outlineWidth_ = std::max(0.0f, width);
+}
+
 void Label::render() {
   RenderedText rendered = renderText(text_, style_);
   strips_.clear();
@@ -84,14 +91,26 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t
   if (style_.alignment == TextAlignment::Right) x = box.width - textSize_.width;
   Color4B tint{uint8_t(textColor_.r * color.r / 255), uint8_t(textColor_.g * color.g / 255),
                uint8_t(textColor_.b * color.b / 255), uint8_t(textColor_.a * opacity / 255)};
-  float top = box.height;  // the text hangs from the top of its box
-  for (const RefPtr<Texture2D>& strip : strips_) {
-    Size size = strip->getContentSize();
-    renderer.drawTexture(strip.get(), nodeToWorld,
-                         Rect(x, top - size.height, size.width, size.height), tint,
-                         BlendMode::Normal);
-    top -= size.height;
+  auto drawAt = [&](Vec2 offset, const Color4B& colour) {
+    float top = box.height;  // the text hangs from the top of its box
+    for (const RefPtr<Texture2D>& strip : strips_) {
+      Size size = strip->getContentSize();
+      renderer.drawTexture(
+          strip.get(), nodeToWorld,
+          Rect(x + offset.x, top - size.height + offset.y, size.width, size.height), colour,
+          BlendMode::Normal);
+      top -= size.height;
+    }
+  };
+  if (outlineWidth_ > 0) {
+    const Color4B ring{outlineColor_.r, outlineColor_.g, outlineColor_.b, tint.a};
+    constexpr int kCopies = 12;
+    for (int i = 0; i < kCopies; ++i) {
+      const float angle = 6.2831853f * float(i) / kCopies;
+      drawAt({outlineWidth_ * std::cos(angle), outlineWidth_ * std::sin(angle)}, ring);
+    }
   }
+  drawAt({0, 0}, tint);
 }
 
 }  // namespace engine

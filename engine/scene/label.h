@@ -15,8 +15,8 @@ namespace engine {
 // height. The text sits at the top of its box, aligned left, centred or right.
 class Label : public Node {
  public:
-  // `font` is a font file; empty, unknown or unreadable means the default font (which covers
-  // Latin and CJK; see defaultFontPath).
+  // `font` is a font file; empty, unknown or unreadable means the default font (with a CJK
+  // fallback; see defaultFontPath).
   static Label* create(const std::string& text, const std::string& font, float size);
   // A system font name (ignored: the default font is the only one).
   static Label* createWithSystemFont(const std::string& text, const std::string& fontName,
@@ -37,6 +37,10 @@ class Label : public Node {
   TextAlignment getAlignment() const { return style_.alignment; }
   // The text box: width 0 = no wrapping, height 0 = the height follows the text.
   void setDimensions(float width, float height);
+  // Draws the text over a ring of copies in `color`, `width` points out (0: no outline), the way
+  // the art outlines white text in ink.
+  void setOutline(const Color3B& color, float width);
+  float getOutlineWidth() const { return outlineWidth_; }
   Size getDimensions() const { return dimensions_; }
   // The size of the rendered text alone.
   Size getTextSize() const { return textSize_; }
@@ -51,6 +55,8 @@ class Label : public Node {
   std::string text_;
   TextStyle style_;
   Size dimensions_;
+  Color3B outlineColor_;
+  float outlineWidth_ = 0;
   Color4B textColor_{255, 255, 255, 255};
   std::vector<RefPtr<Texture2D>> strips_;  // the text, top strip first
   Size textSize_;

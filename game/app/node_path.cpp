@@ -1,10 +1,28 @@
 #include "game/app/node_path.h"
 
+#include <charconv>
 #include <string_view>
+#include <system_error>
 
 #include "engine/scene/node.h"
 
 namespace {
+
+// The first child named like `segment`: "name", "name:tag" (that name and tag) or ":tag" (any
+// name with that tag), so nodes that share a name can be told apart by their tags.
+engine::Node* childOf(const engine::Node* node, std::string_view segment) {
+  const size_t colon = segment.find(':');
+  if (colon == std::string_view::npos) return node->getChildByName(std::string(segment));
+  const std::string_view name = segment.substr(0, colon);
+  const std::string_view digits = segment.substr(colon + 1);
+  int tag = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), tag);
+  if (error != std::errc() || end != digits.data() + digits.size()) return nullptr;
+  for (engine::Node* child : node->getChildren()) {
+    if (child->getTag() == tag && (name.empty() || child->getName() == name)) return child;
+  }
+  return nullptr;
+}
 
 engine::Node* follow(engine::Node* node, std::string_view path) {
   while (node && !path.empty()) {
@@ -18,7 +36,7 @@ engine::Node* follow(engine::Node* node, std::string_view path) {
       }
       return nullptr;
     }
-    node = node->getChildByName(std::string(segment));
+    node = childOf(node, segment);
   }
   return node;
 }

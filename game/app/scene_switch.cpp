@@ -18,6 +18,8 @@
 #include "game/platform/pingfen_manager.h"
 #include "game/platform/sdk_manager.h"
 #include "game/state/game_data.h"
+#include "game/steps/facecare/mask_view.h"
+#include "game/steps/guitar/make_guitar_view.h"
 #include "game/steps/makeup/makeup_view.h"
 #include "game/steps/microphone/make_microphone_view.h"
 #include "game/trophies/trophy_award.h"
@@ -153,7 +155,7 @@ void MivoScreenManager::loadingCallBack() {
     case SCENE_MASK:
       MivoSDKManager::showBanner();
       MivoSDKManager::showInterstial();
-      view = noViewYet(currentScene);
+      view = MaskView::create();
       break;
 
     case SCENE_MAKEUP:
@@ -163,7 +165,7 @@ void MivoScreenManager::loadingCallBack() {
 
     case SCENE_GUITAR:
       MivoSDKManager::showBanner();
-      view = noViewYet(currentScene);
+      view = MakeGuitarView::create();
       break;
 
     case SCENE_MICROPHONE:

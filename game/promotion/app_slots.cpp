@@ -4,8 +4,14 @@
 #include "engine/actions/instant_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/base/random.h"
+#include "engine/core/runtime.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/input/event_listener.h"
 #include "engine/render/image.h"
+#include "engine/scene/label.h"
 #include "engine/scene/sprite.h"
+#include "game/app/ui_layer.h"
+#include "game/platform/sdk_manager.h"
 
 void AppSlots::fillPool(size_t size) {
   poolIndexes.clear();
@@ -31,6 +37,17 @@ const APP_TYPE* findAppByName(const std::vector<APP_TYPE>& list, const std::stri
 
 std::string cutAppName(const std::string& name) {
   return name.size() > 18 ? name.substr(0, 18) : name;
+}
+
+void setAppNameFitting(engine::Label* label, const std::string& name) {
+  if (!label || label->getString() == name) return;
+  label->setString(name);
+  // Two lines of text take about 2.4 times the font size.
+  const float twoLines = 2.4f * label->getFontSize();
+  for (float size = label->getFontSize() - 2;
+       label->getContentSize().height > twoLines && size >= 10; size -= 2) {
+    label->setFontSize(size);
+  }
 }
 
 engine::Node* createAppSpinner() {
@@ -72,4 +89,23 @@ void pollEveryTenthSecond(engine::Node* owner, int tag, std::function<void()> ch
       {engine::DelayTime::create(0.1f), engine::CallFunc::create(std::move(check))}));
   poll->setTag(tag);
   owner->runAction(poll);
+}
+
+bool hasChildNamed(engine::Node* parent, std::initializer_list<const char*> names) {
+  if (!parent) return false;
+  for (const char* name : names) {
+    if (parent->getChildByName(name)) return true;
+  }
+  return false;
+}
+
+void leavePromotionView(engine::Node* parent, engine::EventListenerTouchOneByOne*& listener) {
+  if (!hasChildNamed(parent, {"app_view", "tuichu_view", "cai_view"}) &&
+      !hasChildNamed(MivoUiLayer::getInstance(), {"cai_view"})) {
+    MivoSDKManager::showBanner();
+  }
+  if (listener) {
+    engine::Runtime::instance().getEventDispatcher().removeEventListener(listener);
+    listener = nullptr;
+  }
 }

@@ -2,13 +2,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "game/promotion/app_type.h"
 
 namespace engine {
+class EventListenerTouchOneByOne;
 class Image;
+class Label;
 class Node;
 }  // namespace engine
 
@@ -33,6 +36,9 @@ class AppSlots {
 const APP_TYPE* findAppByName(const std::vector<APP_TYPE>& list, const std::string& name);
 // `name` cut to its first 18 bytes when longer (bytes, not characters; no ellipsis).
 std::string cutAppName(const std::string& name);
+// Sets `label`'s text to `name`, in a smaller size when the name would wrap to more than two
+// lines at the label's size (a long name from the server still fits its slot). Null is ignored.
+void setAppNameFitting(engine::Label* label, const std::string& name);
 // A loading spinner: "yinsizhengcekuang/video_loading.png" named "app_loading", scaled 0.5,
 // turning 360 degrees every 8 s; null when the picture cannot be made.
 engine::Node* createAppSpinner();
@@ -47,3 +53,8 @@ engine::Node* childWithTag(engine::Node* parent, int tag);
 // Runs `check` on `owner` every 0.1 s until `owner` stops the action tagged `tag` (the views
 // wait so for the promotion lists to arrive).
 void pollEveryTenthSecond(engine::Node* owner, int tag, std::function<void()> check);
+// Whether `parent` (may be null) has a child of one of these names.
+bool hasChildNamed(engine::Node* parent, std::initializer_list<const char*> names);
+// What a panel or exit dialog leaving `parent` does last: the banner comes back unless another
+// panel, exit dialog or you-may-like popup is still open; its own fixed listener goes.
+void leavePromotionView(engine::Node* parent, engine::EventListenerTouchOneByOne*& listener);

@@ -24,14 +24,6 @@ constexpr int kPollTag = 1201;
 constexpr int kSlotsShown = 3;
 constexpr float kRetry = 0.1f;
 
-bool hasChildNamed(engine::Node* parent, std::initializer_list<const char*> names) {
-  if (!parent) return false;
-  for (const char* name : names) {
-    if (parent->getChildByName(name)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 TuiChuView* TuiChuView::create() {
@@ -120,9 +112,7 @@ void TuiChuView::addIcon(engine::Node* slot, const APP_TYPE& app) {
   }
   slot->setVisible(true);
   slot->setColor({255, 255, 255});
-  if (auto* text = dynamic_cast<engine::Label*>(slot->getChildByName("name"))) {
-    text->setString(app.appName);
-  }
+  setAppNameFitting(dynamic_cast<engine::Label*>(slot->getChildByName("name")), app.appName);
   slot->setName(app.appName);
   addAppIcon(slot, *app.iconImage);
   if (engine::Node* loading = part("loading_node")) {
@@ -144,14 +134,7 @@ void TuiChuView::onEnter() {
 
 void TuiChuView::onExit() {
   setName("removed_tuichu_view");
-  if (!hasChildNamed(getParent(), {"app_view", "tuichu_view", "cai_view"}) &&
-      !hasChildNamed(MivoUiLayer::getInstance(), {"cai_view"})) {
-    MivoSDKManager::showBanner();
-  }
-  if (listener_) {
-    engine::Runtime::instance().getEventDispatcher().removeEventListener(listener_);
-    listener_ = nullptr;
-  }
+  leavePromotionView(getParent(), listener_);
   engine::Node::onExit();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/scene/particle_system.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "game/app/screen_manager.h"
 #include "game/promotion/add_more_view.h"
 #include "game/promotion/app_view.h"
 #include "game/promotion/more_games_btn_view.h"
@@ -70,6 +71,12 @@ void MoreGamesView::onRun() {
   if (cluster) {
     const engine::Size size = button->getContentSize();
     cluster->setPosition(size.width / 2, size.height / 2);
+    // The button is scaled to the window's width; on a screen wider than the design (a tablet)
+    // that is larger than the rest of the home screen, and a tower of bubbles that large would
+    // reach the title. The bubbles keep the scale of the screen's foreground instead.
+    const float buttonScale = getUINode()->getScaleX() * button->getScaleX();
+    const float screenScale = MivoScreenManager::getInstance()->getScreenSmallScale(680, 1024);
+    if (buttonScale > screenScale) cluster->setScale(screenScale / buttonScale);
     cluster->setName("addMoreView");
     button->addChild(cluster, -10);
   }
@@ -144,6 +151,10 @@ void MoreGamesView::onTouchEnded(engine::Touch*, engine::Event*) {
   if (engine::Node* panel = AppView::create()) scene->addChild(panel);
 }
 
+namespace {
+constexpr float kColumnButtonScale = 1.0f;
+}  // namespace
+
 MoreGamesBtnView* MoreGamesBtnView::create() {
   return createView<MoreGamesBtnView>();
 }
@@ -152,6 +163,8 @@ void MoreGamesBtnView::onRun() {
   engine::Node* button = addButton("moregames/moregames_btn.csb", ALIGN_NONE, SCALE_SMALL);
   if (!button) return;
   button->setPositionX(button->getPositionX() - 5);
-  button->setScale(0.45f);
+  // The picture is drawn at the size of the column's other round buttons, so at full scale it
+  // is as big as they are: a button a small finger can find.
+  button->setScale(kColumnButtonScale);
   addAction();
 }

@@ -41,7 +41,8 @@ void PrintScreenView::onRun() {
   engine::Node* holder = part("png");
   engine::Node* core = part("core");
   if (capture && holder) {
-    capture->removeFromParent();  // still in the frame of an earlier popup
+    // An earlier popup may still hold the capture in its frame.
+    if (capture->getParent()) capture->removeFromParent();
     holder->addChild(capture);
     if (core && win.width > 0 && win.height > 0) {
       capture->setScaleX(core->getContentSize().width * core->getScaleX() / win.width);

@@ -29,7 +29,7 @@ function(encore_e2e_after_consent name)
     COMMAND ${ENCORE_E2E_RUN} --script ${ENCORE_E2E_SCRIPTS}/${name}.txt ${ARGN}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(e2e.${name} PROPERTIES FIXTURES_REQUIRED e2e_consent
-    FAIL_REGULAR_EXPRESSION "cannot read|cannot decode|not found"
+    FAIL_REGULAR_EXPRESSION "cannot read|cannot decode|not found|has no parent"
     ENVIRONMENT "${ENCORE_E2E_ENVIRONMENT}" RESOURCE_LOCK e2e_host)
 endfunction()
 

@@ -22,7 +22,7 @@ TEST(LayoutDocument, ReadsEveryNodeField) {
         "rotation": -30, "visible": false, "opacity": 128, "color": [1, 2, 3], "z": -4,
         "flipX": true, "flipY": true },
       { "type": "text", "name": "tip", "text": "Hi", "fontSize": 28, "width": 400,
-        "align": "right", "scale": 3 },
+        "align": "right", "scale": 3, "outlineColor": [91, 42, 78], "outlineWidth": 3 },
       { "type": "particle", "file": "stars.plist" } ] } })");
   EXPECT_EQ(doc.size, Size(680, 1024));
   EXPECT_EQ(doc.root.name, "root");
@@ -48,6 +48,8 @@ TEST(LayoutDocument, ReadsEveryNodeField) {
   EXPECT_EQ(tip.width, 400);
   EXPECT_EQ(tip.align, TextAlign::Right);
   EXPECT_EQ(tip.scale, Vec2(3, 3));
+  EXPECT_EQ(tip.outlineColor, (Color3B{91, 42, 78}));
+  EXPECT_EQ(tip.outlineWidth, 3);
   EXPECT_EQ(doc.root.children[2].type, NodeType::Particle);
   EXPECT_FALSE(doc.timeline.has_value());
 }
@@ -119,6 +121,7 @@ TEST(LayoutDocument, BrokenInputIsRefusedWithThePlaceOfTheFault) {
       {"{\"root\": {\"children\": {}}}", "root.children"},
       {"{\"root\": {\"type\": \"text\", \"fontSize\": 513}}", "root.fontSize"},
       {"{\"root\": {\"type\": \"text\", \"width\": 5000}}", "root.width"},
+      {"{\"root\": {\"type\": \"text\", \"outlineWidth\": 17}}", "root.outlineWidth"},
       {"{\"root\": {\"type\": \"text\", \"size\": [10, 5000]}}", "root.size"},
       {"{\"root\": {\"name\": \"\xff\"}}", "not valid JSON"},
       {"{\"root\": {}, \"timeline\": {\"duration\": -1}}", "timeline.duration"},

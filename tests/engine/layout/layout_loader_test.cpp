@@ -107,7 +107,7 @@ TEST_F(LayoutLoaderTest, SpritesTextsAndParticlesGetTheirOwnNodesAndDefaults) {
                                             pic + R"(", "size": [60, 10] },
       { "type": "sprite", "name": "blank" },
       { "type": "text", "name": "tip", "text": "Hello", "fontSize": 30, "width": 200,
-        "align": "center", "color": [80, 40, 90] },
+        "align": "center", "color": [80, 40, 90], "outlineWidth": 2 },
       { "type": "particle", "name": "sparks", "file": "sparks.plist", "position": [3, 4] } ] } })");
   Node* root = load(file);
   auto* sprite = dynamic_cast<Sprite*>(root->getChildByName("pic"));
@@ -130,6 +130,7 @@ TEST_F(LayoutLoaderTest, SpritesTextsAndParticlesGetTheirOwnNodesAndDefaults) {
   EXPECT_GT(tip->getContentSize().height, 0) << "the height follows the text";
   EXPECT_EQ(tip->getColor(), (Color3B{80, 40, 90}));
   EXPECT_EQ(tip->getAnchorPoint(), Vec2(0.5f, 0.5f));
+  EXPECT_EQ(tip->getOutlineWidth(), 2);
 
   auto* sparks = dynamic_cast<ParticleSystem*>(root->getChildByName("sparks"));
   ASSERT_NE(sparks, nullptr);

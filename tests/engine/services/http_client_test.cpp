@@ -5,6 +5,8 @@
 
 #include <condition_variable>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -160,6 +162,33 @@ TEST_F(HttpClientTest, IconsArePngImagesDistinctPerName) {
   EXPECT_EQ(a.bodyText().substr(0, 8), signature);
   EXPECT_NE(a.body, b.body);
   EXPECT_EQ(fetch("icons/xin_01.png").body, a.body);
+}
+
+// The desktop game's icons are the drawn pictures of the content tree, one for every listed
+// application; a name without a picture still gets a round one.
+TEST_F(HttpClientTest, IconsComeFromTheIconFolderWithARoundDiscForOtherNames) {
+  const std::string folder = std::string(ENCORE_CONTENT_DIR) + "/promo/icons";
+  server.setIconFolder(folder);
+  for (const char* type : {"1", "2", "5"}) {
+    rapidjson::Document body;
+    body.Parse(fetch(std::string("port/api/appList?type=") + type).bodyText().c_str());
+    ASSERT_TRUE(body.IsObject() && body.HasMember("data")) << type;
+    for (const auto& app : body["data"]["apps"].GetArray()) {
+      const std::string image = app["app_image"].GetString();
+      const std::string file = folder + image.substr(image.rfind('/'));
+      std::ifstream in(file, std::ios::binary);
+      ASSERT_TRUE(in) << "no picture " << file;
+      const std::string drawn((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+      EXPECT_EQ(fetch(image.substr(server.baseUrl().size())).bodyText(), drawn) << image;
+    }
+  }
+  const HttpResponse other = fetch("icons/not_listed.png");
+  engine::Image disc;
+  ASSERT_TRUE(disc.initWithBytes(other.body.data(), other.body.size()));
+  EXPECT_EQ(disc.getPixel(0, 0).a, 0) << "corners stay clear";
+  EXPECT_EQ(disc.getPixel(disc.getWidth() - 1, disc.getHeight() - 1).a, 0);
+  EXPECT_EQ(disc.getPixel(disc.getWidth() / 2, disc.getHeight() / 4).a, 255);
 }
 
 TEST_F(HttpClientTest, ServerErrorsFailWithTheirCodeUntilTheFaultsAreUsedUp) {

@@ -58,11 +58,11 @@ TEST_F(ButtonLayerTest, VisibilityFollowsTheScreen) {
     CURRENTSCENE scene;
     bool layerShown, nextShown, mapShown;
   };
-  // The microphone step hides the next button until its microphone is built.
+  // The face-care, guitar and microphone steps hide the next button until they are done.
   const Case cases[] = {
       {SCENE_LOGO, false, true, true},       {SCENE_HOME, false, true, true},
-      {SCENE_MAP, true, false, false},       {SCENE_MASK, true, true, true},
-      {SCENE_MAKEUP, true, true, true},      {SCENE_GUITAR, true, true, true},
+      {SCENE_MAP, true, false, false},       {SCENE_MASK, true, false, true},
+      {SCENE_MAKEUP, true, true, true},      {SCENE_GUITAR, true, false, true},
       {SCENE_MICROPHONE, true, false, true}, {SCENE_DRESSUP, true, true, true},
       {SCENE_TROPHY, true, true, true},      {SCENE_SHOW, true, false, true},
   };
@@ -205,7 +205,7 @@ TEST_F(ButtonLayerTest, HomeNextAndMapSwitchBehindTheLoadingView) {
   for (const Case& c :
        {Case{"home", SCENE_HOME}, Case{"next", SCENE_MAP}, Case{"map", SCENE_MAP}}) {
     SCOPED_TRACE(c.button);
-    showScene(SCENE_GUITAR);
+    showScene(SCENE_DRESSUP);
     layer->onSetOn();
     game.advance(0.5f);
     game.audio().clearCalls();

@@ -21,6 +21,7 @@
 #include "game/state/game_data.h"
 #include "game/steps/makeup/makeup_view.h"
 #include "game/support/game_harness.h"
+#include "game/support/screen_probes.h"
 #include "game/view/effect_layer.h"
 #include "game/view/sound_manager.h"
 
@@ -133,8 +134,9 @@ TEST_F(SceneSwitchTest, WithoutTheLoadingViewEveryScreenIsTornDownAndBuiltAtOnce
     EXPECT_EQ(steps.front(), before);
     EXPECT_EQ(screens.getCurrentScene(), scene);
     EXPECT_EQ(game.audio().count("stopAllEffects"), 1);
-    // Emptied; only the microphone's first tool sparkles as its strip is built.
-    EXPECT_EQ(effects.getChildrenCount(), scene == SCENE_MICROPHONE ? 1u : 0u);
+    // Emptied: what is left are the new screen's own bursts (the guitar and the microphone
+    // sparkle at their first tool).
+    EXPECT_EQ(effects.getChildrenCount(), static_cast<size_t>(particlesInEffectLayer()));
     EXPECT_EQ(effects.getClickHead(), nullptr);
     EXPECT_EQ(effects.getMoveHead(), nullptr);
     EXPECT_EQ(effects.getIsScreenStar(), scene == SCENE_HOME || scene == SCENE_SHOW);

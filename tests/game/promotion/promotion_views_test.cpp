@@ -21,56 +21,12 @@
 #include "game/promotion/you_may_like_view.h"
 #include "game/state/game_data.h"
 #include "game/support/game_harness.h"
+#include "game/support/promotion_lists.h"
 
 namespace {
 
 AppManager* promotion() {
   return AppManager::getInstance();
-}
-
-std::string answer(const std::vector<std::string>& names) {
-  std::string apps;
-  for (const std::string& name : names) {
-    apps += (apps.empty() ? "" : ",") + std::string(R"({"app_id":1,"app_name":")") + name +
-            R"(","app_link":"market://details?id=com.)" + name +
-            R"(","app_image":"http://127.0.0.1:1/)" + name + R"(.png","is_recommend":0})";
-  }
-  return R"({"code":200,"data":{"apps":[)" + apps + "]}}";
-}
-
-// Answers one list request ("http_tuichu_app", "http_xin_app", "http_huobao_app").
-void loadList(const std::string& tag, const std::vector<std::string>& names) {
-  promotion()->onResponse(true, tag, answer(names), "");
-}
-
-// Delivers the icon of `name` of the list whose icon tags start with `prefix` ("tuichu_", "xin_",
-// "huobao_"). Bytes that are no picture arrive as a 1 x 1 blank icon.
-void deliverIcon(const std::string& prefix, const std::string& name) {
-  const uint8_t junk[] = {1, 2, 3};
-  promotion()->onIconResponse(true, prefix + name, junk, sizeof junk, "");
-}
-
-void deliverIcons(const std::string& prefix, const std::vector<std::string>& names) {
-  for (const std::string& name : names) deliverIcon(prefix, name);
-}
-
-std::vector<std::string> namesOf(const std::vector<engine::Node*>& slots) {
-  std::vector<std::string> names;
-  for (engine::Node* slot : slots) {
-    if (slot->isVisible()) names.push_back(slot->getName());
-  }
-  return names;
-}
-
-// The store links the game asked the shell to open, in order.
-std::vector<std::string> openedLinks(GameHarness& game) {
-  std::vector<std::string> links;
-  for (const auto& call : game.shell().bridge().calls()) {
-    if ((call.method == "onApp" || call.method == "onDownApp") && !call.arguments.empty()) {
-      links.push_back(call.arguments.front());
-    }
-  }
-  return links;
 }
 
 std::string labelOf(engine::Node* node) {
@@ -164,8 +120,8 @@ TEST_F(ExitDialogTest, ASlotOrItsPlayButtonOpensItsApplicationAndTheButtonsDoThe
   ASSERT_NE(scene->getChildByName("app_view"), nullptr);
   game.tapNode("tuichu_view/di/tuichu");  // the panel above takes the touch
   EXPECT_EQ(game.shell().count("onExit"), 1);
-  game.tapNode("app_view/di/close");
-  game.advance(0.1f);
+  game.tapNode("app_view/*/close");
+  game.advance(0.85f);
   EXPECT_EQ(scene->getChildByName("app_view"), nullptr);
 
   game.tapNode("tuichu_view/di/close");

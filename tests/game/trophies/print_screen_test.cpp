@@ -158,7 +158,9 @@ TEST_F(PrintScreenTest, ClosingBringsTheBannerBackOnlyWhenItShowedAtOpening) {
 }
 
 TEST_F(PrintScreenTest, ASecondPopupReusesTheCaptureAndWritesItAgain) {
+  engine::LogCapture log;
   openPopup();
+  EXPECT_EQ(log.count("no parent"), 0) << "the first capture has no frame to leave";
   game.advance(0.1f);
   tapPart("photo");
   engine::RenderTexture* first = MivoPrintScreenManager::getInstance()->getCapture();

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/base/geometry.h"
+#include "game/steps/guitar/make_guitar_list_view.h"
+#include "game/view/base_view.h"
+
+class MakeGuitarToolView;
+
+// The guitar step's screen: the wooden template, the guitar as it is built, and the finished
+// guitar whose parts are drawn from the game state. It takes the off-cut flick and the winder
+// swipe; the tool strip takes everything dragged.
+class MakeGuitarView : public MivoBaseView {
+ public:
+  static MakeGuitarView* create();
+
+  void onRun() override;
+  // Redraw one part of the finished guitar from the game state; withEffect adds a burst.
+  void addQinBing(bool withEffect);
+  void addQinTou(bool withEffect);
+  void addQinTi(bool withEffect);
+  void addQinBeiDai(bool withEffect);
+  void addList(GUITAR_LIST kind);
+  // Makes `node` blink forever (a hint mark).
+  void onTiShiAction(engine::Node* node);
+
+  bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+  void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+
+  MakeGuitarListView* getListView() const { return listView; }
+  MakeGuitarToolView* getToolView() const { return toolView; }
+
+ private:
+  // The layout node at a path below the UINode ("qin2/qinxianquan"); null when missing.
+  engine::Node* part(const char* path) const;
+  void redrawSlot(const char* slot, int number, const char* pattern, bool withEffect);
+
+  MakeGuitarListView* listView = nullptr;
+  MakeGuitarToolView* toolView = nullptr;
+  engine::Vec2 touchBeganPoint;
+};
