@@ -24,19 +24,20 @@ namespace {
 struct Screen {
   const char* name;
   CURRENTSCENE scene;
+  bool direct;  // the game switches to it without the loading view
 };
 
 constexpr Screen kScreens[] = {
-    {"logo", SCENE_LOGO},
-    {"home", SCENE_HOME},
-    {"map", SCENE_MAP},
-    {"face care", SCENE_MASK},
-    {"makeup", SCENE_MAKEUP},
-    {"guitar", SCENE_GUITAR},
-    {"microphone", SCENE_MICROPHONE},
-    {"dress-up", SCENE_DRESSUP},
-    {"trophies", SCENE_TROPHY},
-    {"show", SCENE_SHOW},
+    {"logo", SCENE_LOGO, true},
+    {"home", SCENE_HOME, false},
+    {"map", SCENE_MAP, false},
+    {"face care", SCENE_MASK, false},
+    {"makeup", SCENE_MAKEUP, false},
+    {"guitar", SCENE_GUITAR, false},
+    {"microphone", SCENE_MICROPHONE, false},
+    {"dress-up", SCENE_DRESSUP, false},
+    {"trophies", SCENE_TROPHY, false},
+    {"show", SCENE_SHOW, false},
 };
 
 constexpr int kRuns = 5;
@@ -120,10 +121,12 @@ int main() {
   std::printf("%-12s %10s %16s %10s\n", "screen", "cover ms", "decoded in it", "direct ms");
   bool allWithinAFrame = true;
   for (size_t i = 0; i < std::size(kScreens); ++i) {
-    allWithinAFrame = allWithinAFrame && covered[i] <= 16.0 && direct[i] <= 16.0;
+    // Judged by the way the game reaches the screen.
+    allWithinAFrame = allWithinAFrame && (kScreens[i].direct ? direct[i] : covered[i]) <= 16.0;
     std::printf("%-12s %10.2f %16zu %10.2f\n", kScreens[i].name, covered[i], decoded[i], direct[i]);
   }
-  std::printf("%s\n", allWithinAFrame ? "every screen is built within 16 ms"
-                                      : "some screen takes longer than 16 ms to build");
+  std::printf("%s\n", allWithinAFrame
+                          ? "every screen is built within 16 ms, the way the game switches to it"
+                          : "some screen takes longer than 16 ms to build");
   return 0;
 }

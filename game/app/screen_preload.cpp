@@ -29,6 +29,8 @@ const std::vector<ScreenContent>& screens() {
         "rateus/pingjia_zhongwen.png", "yinsizhengce/btn.png",
         "yinsizhengcekuang/video_loading.png"}},
       {SCENE_MAP, {"ditu_bg.csb", "ditu.csb"}, {}},
+      {SCENE_MASK, {"nursing_bg.csb", "nursing.csb", "nursing_ui.csb"}, {}},
+      {SCENE_GUITAR, {"guitar_bg.csb", "guitar.csb", "guitar_ui.csb", "dressup_list.csb"}, {}},
       {SCENE_MICROPHONE,
        {"microphone_bg.csb", "microphone.csb", "microphone_ui.csb", "microphone_list.csb"},
        {}},
