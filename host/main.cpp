@@ -2,6 +2,7 @@
 // runs it through the runtime's frame step at 60 Hz (playing an input script when asked), and
 // closes everything again.
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -37,6 +38,19 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
       .count();
 }
+
+// Whether the run's peak resident memory stayed within `limitMb` MiB (a line says it if not).
+bool withinMemory(int limitMb) {
+  rusage usage{};
+  if (::getrusage(RUSAGE_SELF, &usage) != 0) return true;
+  const long peakMb = usage.ru_maxrss / 1024;
+  std::printf("encore: peak memory %ld MiB\n", peakMb);
+  if (peakMb <= limitMb) return true;
+  std::fprintf(stderr, "encore: peak memory %ld MiB is over the limit of %d MiB\n", peakMb,
+               limitMb);
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +99,15 @@ int main(int argc, char** argv) {
   PromoServer fixtureServer;
   fixtureServer.setIconFolder(host::defaultContentDir(ENCORE_CONTENT_DIR) + "/promo/icons");
   bool fixtureAnswers = false;
+  PromoServer::Fault fault{};
+  if (!options->promoFault.empty()) {
+    if (!PromoServer::faultNamed(options->promoFault, fault)) {
+      std::fprintf(stderr, "encore: no fixture fault named %s\n%s", options->promoFault.c_str(),
+                   host::usage().c_str());
+      return 2;
+    }
+    fixtureServer.injectFault(fault, -1);
+  }
   if (!options->promoUrl.empty()) {
     PromotionServerAddress::setBaseUrl(options->promoUrl);
   } else if (fixtureServer.start()) {
@@ -188,8 +211,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "encore: %s\n", script->failure().c_str());
   }
 
-  // ---- teardown: the scene goes before the renderer it draws with
+  // ---- teardown: values the store could not write yet get a last try; the scene goes
+  // before the renderer it draws with
   const auto ending = std::chrono::steady_clock::now();
+  engine::Settings::instance().flush();
   AppDelegate::destroyForProcess();
   runtime.reset();
   renderer.reset();
@@ -198,5 +223,6 @@ int main(int argc, char** argv) {
   }
   const int screenshotFailures = screenshots.reportMissing();
   if (script && script->exitCode() != 0) return script->exitCode();
+  if (options->maxMemoryMb > 0 && !withinMemory(options->maxMemoryMb)) return 1;
   return screenshotFailures == 0 ? 0 : 1;
 }

@@ -126,6 +126,14 @@ const std::vector<Flag>& flags() {
          o.promoUrl = v[0];
          return o.promoUrl.starts_with("http://") || o.promoUrl.starts_with("https://");
        }},
+      {"--promo-fault",
+       {"MODE"},
+       "the fixture server fails every request: 500, garbage, huge, close, hang, redirect-file",
+       [](Options& o, auto v) { return !(o.promoFault = v[0]).empty(); }},
+      {"--max-memory-mb",
+       {"N"},
+       "fail the run when its peak memory (resident) exceeds N MiB",
+       [](Options& o, auto v) { return parseCount(v[0], 1, 1 << 20, o.maxMemoryMb); }},
       {"--installed-apps",
        {"LIST"},
        "report the comma-separated package identifiers LIST as installed (may be empty)",

@@ -37,6 +37,12 @@ struct Options {
   std::string script;
   // The promotion server's base address; empty = the fixture server the host starts itself.
   std::string promoUrl;
+  // A fault the in-process fixture server gives every request (PromoServer::faultNamed); empty
+  // = none.
+  std::string promoFault;
+  // The most memory (peak resident size, MiB) the run may take; 0 = no limit. Over it the
+  // run ends with a failure.
+  int maxMemoryMb = 0;
   // The package identifiers the desktop shell reports as installed; unset = its default few.
   std::optional<std::vector<std::string>> installedApps;
   // A file that receives every frame's drawing, for bench/bare_sdl_replay; empty = none.

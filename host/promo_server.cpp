@@ -165,6 +165,15 @@ struct PromoServer::State {
               return sink.write(chunk.data(), chunk.size());
             });
         return;
+      case Fault::Hang: {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [this] { return stopping; });
+        response.status = 503;
+        return;
+      }
+      case Fault::RedirectToFile:
+        response.set_redirect("file:///etc/passwd");
+        return;
       case Fault::CloseMidBody: {
         produce(response);
         auto body = std::make_shared<std::string>(std::move(response.body));
@@ -196,6 +205,21 @@ struct PromoServer::State {
     response.set_content(body, "application/json");
   }
 };
+
+bool PromoServer::faultNamed(const std::string& name, Fault& fault) {
+  static const std::pair<const char*, Fault> kNames[] = {
+      {"500", Fault::Status500},      {"garbage", Fault::GarbageBody},
+      {"huge", Fault::OversizedBody}, {"close", Fault::CloseMidBody},
+      {"hang", Fault::Hang},          {"redirect-file", Fault::RedirectToFile},
+  };
+  for (const auto& [known, value] : kNames) {
+    if (name == known) {
+      fault = value;
+      return true;
+    }
+  }
+  return false;
+}
 
 std::string PromoServer::defaultFixtureFolder() {
   return ENCORE_PROMO_FIXTURE_DIR;

@@ -11,11 +11,16 @@
 class PromoServer {
  public:
   enum class Fault {
-    Status500,      // answers 500 with a short JSON error body
-    GarbageBody,    // answers 200 with bytes that are no JSON
-    OversizedBody,  // answers 200 with a body of 9 MiB, sent in chunks without a length
-    CloseMidBody,   // announces the full body, sends half of it and closes the connection
+    Status500,       // answers 500 with a short JSON error body
+    GarbageBody,     // answers 200 with bytes that are no JSON
+    OversizedBody,   // answers 200 with a body of 9 MiB, sent in chunks without a length
+    CloseMidBody,    // announces the full body, sends half of it and closes the connection
+    Hang,            // answers nothing until the server stops
+    RedirectToFile,  // answers 302 with a file:// address of a local file
   };
+  // The fault named on a command line ("500", "garbage", "huge", "close", "hang",
+  // "redirect-file"); false for another name.
+  static bool faultNamed(const std::string& name, Fault& fault);
 
   // The committed fixtures of the source tree.
   static std::string defaultFixtureFolder();

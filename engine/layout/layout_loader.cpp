@@ -14,20 +14,20 @@
 namespace engine::layout {
 namespace {
 
-std::optional<std::string> readFile(const std::string& file) {
-  FileUtils& files = FileUtils::instance();
-  if (!files.isFileExist(file)) return std::nullopt;
-  return files.getStringFromFile(file);
-}
-
 // The parsed file, or nothing after one log line naming it.
 std::optional<Document> readDocument(const std::string& file) {
-  std::optional<std::string> text = readFile(file);
-  if (!text) {
+  FileUtils::ReadResult read = FileUtils::instance().readFile(file, kMaxLayoutFileBytes);
+  if (read.status == FileUtils::ReadStatus::TooLarge) {
+    log("layout: cannot load \"%s\": %llu bytes is more than a layout file may have", file.c_str(),
+        static_cast<unsigned long long>(read.size));
+    return std::nullopt;
+  }
+  if (read.status != FileUtils::ReadStatus::Ok) {
     log("layout: cannot load \"%s\": file not found", file.c_str());
     return std::nullopt;
   }
-  ParseResult parsed = parseDocument(*text);
+  ParseResult parsed = parseDocument(
+      std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
   if (!parsed.document) {
     log("layout: cannot load \"%s\": %s", file.c_str(), parsed.error.c_str());
     return std::nullopt;

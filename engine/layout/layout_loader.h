@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@ class Node;
 
 // Loading layout files (docs/layout-format.md) into nodes and timelines.
 namespace engine::layout {
+
+// Layout files larger than this are not read: a layout of many megabytes is damaged content,
+// and reading it would take memory and seconds of a frame.
+constexpr uint64_t kMaxLayoutFileBytes = 4u << 20;
 
 // The node tree of a layout file, autoreleased and never null. The root's anchor is its
 // bottom-left corner and its content size the document's size. A missing or broken file gives

@@ -4,9 +4,10 @@
 #include <SDL_image.h>
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "engine/base/log.h"
 #include "engine/render/sdl/surface_image.h"
@@ -98,16 +99,19 @@ bool Image::fail(const std::string& what, const char* reason) {
 }
 
 bool Image::initWithFile(const std::string& name) {
-  std::string path = FileUtils::instance().fullPathForFilename(name);
-  if (path.empty()) path = name;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  FileUtils::ReadResult file = FileUtils::instance().readFile(name, kMaxFileBytes);
+  if (file.status != FileUtils::ReadStatus::Ok) {
     clear();
-    log("image: cannot read %s", path.c_str());
+    if (file.status == FileUtils::ReadStatus::TooLarge) {
+      log("image: cannot read %s: %llu bytes is more than a picture may have", file.path.c_str(),
+          static_cast<unsigned long long>(file.size));
+    } else {
+      log("image: cannot read %s", file.path.empty() ? name.c_str() : file.path.c_str());
+    }
     return false;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+  const std::vector<uint8_t>& bytes = file.bytes;
+  const std::string& path = file.path;
   if (hasPNGSignature(bytes.data(), bytes.size()))
     return decodePNG(bytes.data(), bytes.size(), path);
   if (hasJPEGSignature(bytes.data(), bytes.size()))
@@ -192,6 +196,43 @@ bool Image::decodeJPEG(const uint8_t* bytes, size_t length, const std::string& w
   if (rgba.isEmpty()) return fail(what, "cannot convert to RGBA");
   *this = std::move(rgba);
   return true;
+}
+
+Image Image::scaledToFit(int maxSide) const {
+  Image out;
+  if (isEmpty() || maxSide <= 0) return out;
+  const double factor = std::min(1.0, double(maxSide) / double(std::max(width_, height_)));
+  const int width = std::clamp(int(std::lround(width_ * factor)), 1, maxSide);
+  const int height = std::clamp(int(std::lround(height_ * factor)), 1, maxSide);
+  out = Image(width, height);
+  // Box filter over the source rectangle each target pixel covers. Colours are weighted by
+  // alpha, so transparent pixels do not darken the edges of what is drawn.
+  for (int ty = 0; ty < height; ++ty) {
+    const int y0 = int(int64_t(ty) * height_ / height);
+    const int y1 = std::max(y0 + 1, int(int64_t(ty + 1) * height_ / height));
+    for (int tx = 0; tx < width; ++tx) {
+      const int x0 = int(int64_t(tx) * width_ / width);
+      const int x1 = std::max(x0 + 1, int(int64_t(tx + 1) * width_ / width));
+      uint64_t r = 0, g = 0, b = 0, a = 0;
+      for (int y = y0; y < y1; ++y) {
+        const uint8_t* p = pixels_.data() + (size_t(y) * size_t(width_) + size_t(x0)) * 4;
+        for (int x = x0; x < x1; ++x, p += 4) {
+          r += uint64_t(p[0]) * p[3];
+          g += uint64_t(p[1]) * p[3];
+          b += uint64_t(p[2]) * p[3];
+          a += p[3];
+        }
+      }
+      const uint64_t count = uint64_t(y1 - y0) * uint64_t(x1 - x0);
+      Color4B c{0, 0, 0, 0};
+      if (a > 0) {
+        c = {uint8_t((r + a / 2) / a), uint8_t((g + a / 2) / a), uint8_t((b + a / 2) / a),
+             uint8_t((a + count / 2) / count)};
+      }
+      out.setPixel(tx, ty, c);
+    }
+  }
+  return out;
 }
 
 Color4B Image::getPixel(int x, int y) const {

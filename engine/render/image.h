@@ -24,8 +24,11 @@ class Image : public Ref {
   Image& operator=(Image&& other) noexcept;
   ~Image() override = default;
 
-  // Decodes a PNG or JPEG file, found through FileUtils' search paths (or used as given when
-  // they do not know it).
+  // Picture files larger than this are not read.
+  static constexpr uint64_t kMaxFileBytes = 64u << 20;
+
+  // Decodes a PNG or JPEG file found through FileUtils' search paths (an absolute name is used
+  // as it is). A name that is no regular file there is a missing picture: false, one log line.
   bool initWithFile(const std::string& path);
   // Decodes PNG or JPEG bytes held in memory.
   bool initWithBytes(const uint8_t* bytes, size_t length);
@@ -42,6 +45,10 @@ class Image : public Ref {
   const uint8_t* getData() const { return pixels_.data(); }
   size_t getDataLen() const { return pixels_.size(); }
   bool isEmpty() const { return pixels_.empty(); }
+
+  // A copy scaled down, keeping its proportions, so neither side exceeds `maxSide` (each pixel
+  // the alpha-weighted average of the pixels it covers); a plain copy when it already fits.
+  Image scaledToFit(int maxSide) const;
 
   // The pixel in column x, row y counted from the top; transparent black outside the picture.
   Color4B getPixel(int x, int y) const;

@@ -9,8 +9,6 @@ namespace engine {
 
 namespace {
 
-constexpr int kMostParticles = 10000;
-
 void readFloat(const rapidjson::Value& object, const char* key, float& out) {
   auto it = object.FindMember(key);
   if (it != object.MemberEnd() && it->value.IsNumber()) {
@@ -68,7 +66,6 @@ bool ParticleDescription::parse(std::string_view json) {
   readFloat(d, "maxParticles", count);
   maxParticles = int(std::clamp(count, 0.0f, float(kMostParticles)));
   readFloat(d, "duration", duration);
-  if (duration < 0) duration = -1;
   readFloat(d, "emissionRate", emissionRate);
   readFloat(d, "life", life);
   readFloat(d, "lifeVariance", lifeVariance);
@@ -94,12 +91,45 @@ bool ParticleDescription::parse(std::string_view json) {
   additive = readString(d, "blend") == "add";
   freePositions = readString(d, "positionType") != "relative";
   readBool(d, "autoRemove", autoRemove);
+  clampToSaneRanges();
   return true;
 }
 
+void ParticleDescription::clampToSaneRanges() {
+  // Negative durations and rates are the "forever" and "derived" markers.
+  duration = duration < 0 ? -1 : std::min(duration, kLongestDuration);
+  emissionRate = emissionRate < 0 ? -1 : std::min(emissionRate, kHighestRate);
+  life = std::clamp(life, 0.0f, kLongestLife);
+  lifeVariance = std::clamp(lifeVariance, 0.0f, kLongestLife);
+  auto clampSpan = [](float& value, float span) { value = std::clamp(value, -span, span); };
+  auto clampVariance = [](float& value, float span) { value = std::clamp(value, 0.0f, span); };
+  clampSpan(speed, kFastest);
+  clampVariance(speedVariance, kFastest);
+  clampSpan(gravity.x, kFastest);
+  clampSpan(gravity.y, kFastest);
+  clampSpan(angle, kWidestTurn);
+  clampVariance(angleVariance, kWidestTurn);
+  clampSpan(rotation, kWidestTurn);
+  clampVariance(rotationVariance, kWidestTurn);
+  clampSpan(endRotation, kWidestTurn);
+  clampVariance(endRotationVariance, kWidestTurn);
+  startSize = std::clamp(startSize, 0.0f, kLargestSize);
+  clampVariance(startSizeVariance, kLargestSize);
+  endSize = endSize < 0 ? -1 : std::min(endSize, kLargestSize);
+  clampVariance(endSizeVariance, kLargestSize);
+  clampVariance(positionVariance.x, kWidestSpread);
+  clampVariance(positionVariance.y, kWidestSpread);
+  for (Color4F* colour : {&startColor, &startColorVariance, &endColor, &endColorVariance}) {
+    for (float* channel : {&colour->r, &colour->g, &colour->b, &colour->a}) {
+      *channel = std::clamp(*channel, 0.0f, 1.0f);
+    }
+  }
+}
+
 float ParticleDescription::effectiveRate() const {
-  if (emissionRate >= 0) return emissionRate;
-  return life > 0 ? float(maxParticles) / life : float(maxParticles);
+  if (emissionRate >= 0) return std::min(emissionRate, kHighestRate);
+  // A life close to 0 would ask for millions of particles a second.
+  return life > 0 ? std::min(float(maxParticles) / life, kHighestRate) : float(maxParticles);
 }
 
 }  // namespace engine

@@ -10,6 +10,16 @@ namespace engine {
 
 // What a particle description file says (docs/particle-format.md), with its defaults filled in.
 struct ParticleDescription {
+  // The sane ranges every number read from a file is clamped to (docs/particle-format.md).
+  static constexpr int kMostParticles = 10000;
+  static constexpr float kLongestDuration = 3600;  // seconds
+  static constexpr float kHighestRate = 100000;    // particles a second
+  static constexpr float kLongestLife = 3600;      // seconds
+  static constexpr float kFastest = 100000;        // points a second (and a second squared)
+  static constexpr float kWidestTurn = 36000;      // degrees
+  static constexpr float kLargestSize = 4096;      // points
+  static constexpr float kWidestSpread = 100000;   // points
+
   std::string texture;  // empty: a soft round dot
   int maxParticles = 100;
   float duration = -1;      // seconds; -1 emits forever, 0 emits maxParticles at once
@@ -34,6 +44,8 @@ struct ParticleDescription {
   // Reads a description; false (and the defaults) for text that is not a JSON object.
   // Fields of the wrong type are ignored; counts and times are clamped to sane ranges.
   bool parse(std::string_view json);
+  // Brings every number into its sane range (parse does this; for descriptions built in code).
+  void clampToSaneRanges();
   // The rate actually used: emissionRate, or maxParticles / life when it is not given.
   float effectiveRate() const;
 };

@@ -60,12 +60,17 @@ ParticleSystem* ParticleSystem::createWithDescription(const ParticleDescription&
 }
 
 bool ParticleSystem::initWithFile(const std::string& file) {
-  std::string path = FileUtils::instance().fullPathForFilename(file);
+  FileUtils::ReadResult read = FileUtils::instance().readFile(file, kMaxFileBytes);
   ParticleDescription description;
-  if (path.empty()) {
+  if (read.status == FileUtils::ReadStatus::TooLarge) {
+    log("particle: cannot read %s: %llu bytes is more than a particle file may have", file.c_str(),
+        static_cast<unsigned long long>(read.size));
+    description.maxParticles = 0;
+  } else if (read.status != FileUtils::ReadStatus::Ok) {
     log("particle: cannot read %s", file.c_str());
     description.maxParticles = 0;
-  } else if (!description.parse(FileUtils::instance().getStringFromFile(path))) {
+  } else if (!description.parse(std::string_view(reinterpret_cast<const char*>(read.bytes.data()),
+                                                 read.bytes.size()))) {
     log("particle: %s is not a particle description", file.c_str());
     description.maxParticles = 0;
   }
@@ -76,6 +81,7 @@ bool ParticleSystem::initWithFile(const std::string& file) {
 bool ParticleSystem::initWithDescription(const ParticleDescription& description) {
   if (!Node::init()) return false;
   description_ = description;
+  description_.clampToSaneRanges();
   Texture2D* texture = nullptr;
   if (!description_.texture.empty())
     texture = TextureCache::instance().addImage(description_.texture);
@@ -123,17 +129,24 @@ void ParticleSystem::update(float dt) {
     elapsed_ += dt;
     float duration = description_.duration;
     if (duration < 0) {
-      emitCarry_ += description_.effectiveRate() * dt;
-      int due = int(emitCarry_);
-      emitCarry_ -= float(due);
+      // More than a full system in one step is never spawned; a long frame (or a huge rate)
+      // must not carry a backlog that overflows the count.
+      const double most = double(description_.maxParticles);
+      emitCarry_ = std::min(emitCarry_ + double(description_.effectiveRate()) * double(dt), most);
+      const int due = int(emitCarry_);
+      emitCarry_ -= due;
       emit(due);
     } else {
-      // Counting from the start keeps a burst's total exact whatever the step sizes.
-      int total = duration == 0
-                      ? description_.maxParticles
-                      : int(std::floor(description_.effectiveRate() * std::min(elapsed_, duration) +
-                                       1e-3f));
-      emit(total - emitted_);
+      // Counting from the start keeps a burst's total exact whatever the step sizes. Rate and
+      // duration are clamped, so the total fits in 64 bits with room to spare.
+      const int64_t total = duration == 0
+                                ? description_.maxParticles
+                                : int64_t(std::floor(double(description_.effectiveRate()) *
+                                                         double(std::min(elapsed_, duration)) +
+                                                     1e-3));
+      const int64_t due = total - emitted_;
+      emitted_ = std::max(emitted_, total);
+      emit(int(std::clamp<int64_t>(due, 0, description_.maxParticles)));
       if (elapsed_ >= duration) active_ = false;
     }
   }
@@ -147,9 +160,8 @@ void ParticleSystem::update(float dt) {
 void ParticleSystem::emit(int count) {
   if (count <= 0) return;
   Vec2 origin = description_.freePositions ? getNodeToWorldTransform().apply(Vec2(0, 0)) : Vec2();
-  for (int i = 0; i < count; ++i) {
-    ++emitted_;
-    if (int(particles_.size()) < description_.maxParticles) spawn(origin);
+  for (int i = 0; i < count && int(particles_.size()) < description_.maxParticles; ++i) {
+    spawn(origin);
   }
 }
 

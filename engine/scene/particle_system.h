@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,11 @@ namespace engine {
 // every random choice comes from Random::shared(), so a seeded run repeats exactly.
 class ParticleSystem : public Node {
  public:
-  // A missing or unreadable file gives a system that emits nothing, and one log line.
+  // Particle files larger than this are not read.
+  static constexpr uint64_t kMaxFileBytes = 256u << 10;
+
+  // A missing, unreadable or oversized file gives a system that emits nothing, and one log
+  // line.
   static ParticleSystem* create(const std::string& file);
   static ParticleSystem* createWithDescription(const ParticleDescription& description);
 
@@ -59,8 +64,8 @@ class ParticleSystem : public Node {
   std::vector<Particle> particles_;
   bool active_ = true;
   float elapsed_ = 0;
-  int emitted_ = 0;      // particles due since the last reset (finite systems)
-  float emitCarry_ = 0;  // fractional particles of an endless system
+  int64_t emitted_ = 0;   // particles due since the last reset (finite systems)
+  double emitCarry_ = 0;  // fractional particles of an endless system
 };
 
 }  // namespace engine

@@ -1,13 +1,17 @@
 #include "engine/services/file_utils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <limits>
 
 namespace engine {
 namespace {
+
+constexpr uint64_t kUnlimited = std::numeric_limits<uint64_t>::max();
 
 std::string withSlash(std::string folder) {
   if (!folder.empty() && folder.back() != '/') folder += '/';
@@ -19,18 +23,52 @@ bool isRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-template <typename Container>
-Container readWhole(const std::string& path) {
-  Container out;
-  if (path.empty()) return out;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return out;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) out.clear();
-  return out;
+// Plain reads rather than a stream: a stream throws when the kernel reports a read error (a
+// directory, a failing disk), and the caller has nothing to do with an exception.
+FileUtils::ReadStatus readOpened(int fd, uint64_t maxBytes, std::vector<uint8_t>& out,
+                                 uint64_t& size) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return FileUtils::ReadStatus::Missing;
+  size = uint64_t(info.st_size);
+  if (size > maxBytes) return FileUtils::ReadStatus::TooLarge;
+  out.resize(size_t(size));
+  size_t done = 0;
+  for (;;) {
+    if (done == out.size()) {
+      // One more byte tells a file that grew since fstat from one that ends here.
+      uint8_t extra;
+      ssize_t more = ::read(fd, &extra, 1);
+      if (more < 0 && errno == EINTR) continue;
+      if (more == 0) return FileUtils::ReadStatus::Ok;
+      return more > 0 ? FileUtils::ReadStatus::TooLarge : FileUtils::ReadStatus::Failed;
+    }
+    ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return FileUtils::ReadStatus::Failed;
+    if (n == 0) {  // shrank since fstat
+      out.resize(done);
+      return FileUtils::ReadStatus::Ok;
+    }
+    done += size_t(n);
+  }
 }
 
 }  // namespace
+
+FileUtils::ReadResult FileUtils::readFile(const std::string& name, uint64_t maxBytes) const {
+  ReadResult result;
+  result.path = fullPathForFilename(name);
+  if (result.path.empty()) return result;
+  int fd = ::open(result.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+    return result;
+  }
+  result.status = readOpened(fd, maxBytes, result.bytes, result.size);
+  ::close(fd);
+  if (result.status != ReadStatus::Ok) result.bytes.clear();
+  return result;
+}
 
 FileUtils& FileUtils::instance() {
   static FileUtils shared;
@@ -71,11 +109,12 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 }
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
-  return readWhole<std::vector<uint8_t>>(fullPathForFilename(name));
+  return readFile(name, kUnlimited).bytes;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
-  return readWhole<std::string>(fullPathForFilename(name));
+  std::vector<uint8_t> bytes = getDataFromFile(name);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 void FileUtils::setWritablePath(const std::string& folder) {

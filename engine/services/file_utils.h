@@ -34,6 +34,20 @@ class FileUtils {
   std::vector<uint8_t> getDataFromFile(const std::string& name) const;
   std::string getStringFromFile(const std::string& name) const;
 
+  // Why readFile gave nothing.
+  enum class ReadStatus { Ok, Missing, TooLarge, Failed };
+  struct ReadResult {
+    ReadStatus status = ReadStatus::Missing;
+    std::vector<uint8_t> bytes;
+    // The file found (empty when none was) and its size in bytes.
+    std::string path;
+    uint64_t size = 0;
+  };
+  // Reads the regular file `name` names (as fullPathForFilename finds it) when it holds at most
+  // `maxBytes`; a larger file is not read at all. Never throws; a file that changes type or
+  // grows while it is read fails rather than being read past the limit.
+  ReadResult readFile(const std::string& name, uint64_t maxBytes) const;
+
   // The folder where the game may write (set by the host); ends with '/' when not empty.
   void setWritablePath(const std::string& folder);
   const std::string& getWritablePath() const { return writablePath_; }

@@ -215,6 +215,16 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::send(HttpRequest request) {
+  if (standIn_) {
+    HttpResponse response = standIn_(request);
+    response.tag = request.tag;
+    {
+      std::lock_guard lock(worker_->mutex);
+      ++worker_->inFlight;  // deliver() counts it done
+    }
+    worker_->deliver(request, std::move(response));
+    return;
+  }
   {
     std::lock_guard lock(worker_->mutex);
     if (worker_->stopping) return;
@@ -227,6 +237,10 @@ void HttpClient::send(HttpRequest request) {
 bool HttpClient::waitUntilIdle(std::chrono::milliseconds limit) {
   std::unique_lock lock(worker_->mutex);
   return worker_->idle.wait_for(lock, limit, [this] { return worker_->inFlight == 0; });
+}
+
+void HttpClient::setStandIn(StandIn standIn) {
+  standIn_ = std::move(standIn);
 }
 
 void HttpClient::setPoster(Poster poster) {

@@ -68,11 +68,17 @@ class HttpClient {
   // until `limit` has passed; true when nothing is in flight. A host stepping a fixed clock calls
   // this before each frame, so answers arrive at the same frame in every run.
   bool waitUntilIdle(std::chrono::milliseconds limit);
+  // Answers requests in place of the network (fuzzing, tests): while set, send() makes no
+  // transfer but calls `standIn` on the calling thread and posts its answer (with the
+  // request's tag) as the completion. Null goes back to the network.
+  using StandIn = std::function<HttpResponse(const HttpRequest& request)>;
+  void setStandIn(StandIn standIn);
   const Options& options() const { return options_; }
 
  private:
   struct Worker;
   Options options_;
+  StandIn standIn_;
   std::shared_ptr<Worker> worker_;
 };
 

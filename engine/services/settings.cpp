@@ -7,12 +7,19 @@
 #include <cerrno>
 #include <cstring>
 
+#include <dirent.h>
+
 #include "engine/base/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scheduler.h"
 
 namespace engine {
 namespace {
 
 constexpr const char* kFileName = "settings.txt";
+// Temporary files are "settings.txt.tmp." and six random characters (mkostemp).
+constexpr const char* kTemporaryPrefix = "settings.txt.tmp.";
+constexpr const char* kRetryKey = "settings: write unsaved values";
 
 enum class ReadResult { Ok, Missing, Failed };
 
@@ -80,7 +87,25 @@ std::string keepAside(const std::string& path) {
   return {};
 }
 
+// Removes temporary files that a process killed in the middle of a write left behind.
+void removeStaleTemporaries(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const std::string prefix = kTemporaryPrefix;
+  while (dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.compare(0, prefix.size(), prefix) == 0 && name.size() == prefix.size() + 6) {
+      ::unlink((folder + "/" + name).c_str());
+    }
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
+
+Settings::~Settings() {
+  cancelRetry();
+}
 
 Settings& Settings::instance() {
   static Settings shared;
@@ -92,7 +117,12 @@ void Settings::open(const std::string& folder) {
   while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
   path_ = folder_ + "/" + kFileName;
   entries_.clear();
+  unsaved_ = false;
+  lastFailure_.clear();
+  failedWrites_ = 0;
+  cancelRetry();
   makeFolders(folder_);
+  removeStaleTemporaries(folder_);
 
   std::string text;
   int error = 0;
@@ -104,14 +134,24 @@ void Settings::open(const std::string& folder) {
       entries_ = std::move(*parsed);
       return;
     }
-    problem = "is corrupt";
+    // A damaged line loses only itself: consent and trophies on the other lines stay.
+    settings_file::Recovered recovered = settings_file::recover(text);
+    entries_ = std::move(recovered.entries);
+    problem = "is corrupt (" + std::to_string(recovered.droppedLines) +
+              " unreadable lines dropped); kept the " + std::to_string(entries_.size()) +
+              " values that still read";
   } else {
-    problem = std::string("cannot be read (") + std::strerror(error) + ")";
+    problem = std::string("cannot be read (") + std::strerror(error) + "); using defaults";
   }
   std::string aside = keepAside(path_);
-  log("settings: store %s %s; using defaults, %s%s", path_.c_str(), problem.c_str(),
+  log("settings: store %s %s, %s%s", path_.c_str(), problem.c_str(),
       aside.empty() ? "and it could not be moved aside" : "the old file is kept as ",
       aside.c_str());
+  // Write what was kept at once, so the next launch finds a sound store again.
+  if (!entries_.empty() && !aside.empty()) {
+    unsaved_ = true;
+    flush();
+  }
 }
 
 void Settings::close() {
@@ -119,6 +159,10 @@ void Settings::close() {
   path_.clear();
   entries_.clear();
   warnedInMemory_ = false;
+  unsaved_ = false;
+  lastFailure_.clear();
+  failedWrites_ = 0;
+  cancelRetry();
 }
 
 bool Settings::getBool(const std::string& key, bool fallback) const {
@@ -163,33 +207,91 @@ bool Settings::set(const std::string& key, settings_file::Value value) {
     warnedInMemory_ = true;
     return false;
   }
-  return write();
+  unsaved_ = true;
+  return flush();
+}
+
+bool Settings::flush() {
+  if (!unsaved_ || path_.empty()) return !unsaved_;
+  if (!write()) {
+    ++failedWrites_;
+    scheduleRetry();
+    return false;
+  }
+  unsaved_ = false;
+  if (failedWrites_ > 0) {
+    log("settings: wrote %s after %d failed attempts", path_.c_str(), failedWrites_);
+  }
+  failedWrites_ = 0;
+  lastFailure_.clear();
+  cancelRetry();
+  return true;
+}
+
+void Settings::scheduleRetry() {
+  if (!Runtime::alive()) return;
+  Scheduler& scheduler = Runtime::instance().getScheduler();
+  // A runtime reset (tests) drops the timer without telling us.
+  if (retryScheduled_ && scheduler.isScheduled(kRetryKey, this)) return;
+  retryScheduled_ = true;
+  scheduler.schedule([this](float) { flush(); }, this, kRetryInterval, false, kRetryKey);
+}
+
+void Settings::cancelRetry() {
+  if (!retryScheduled_) return;
+  retryScheduled_ = false;
+  if (Runtime::alive()) Runtime::instance().getScheduler().unschedule(kRetryKey, this);
+}
+
+void Settings::reportFailure(const std::string& what, int error) {
+  // Each write has a new temporary name; the same step failing for the same reason is the
+  // same failure.
+  const std::string cause =
+      what.substr(0, what.find(' ', what.find(' ') + 1)) + " " + std::to_string(error);
+  if (cause == lastFailure_) return;
+  lastFailure_ = cause;
+  log("settings: %s; the values are kept and written again later", what.c_str());
 }
 
 bool Settings::write() {
-  std::string temporary = path_ + ".tmp";
-  std::string data = settings_file::serialize(entries_);
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  bool ok = fd >= 0;
-  // A temporary file left by an earlier crash keeps its old mode; make sure of owner-only.
-  ok = ok && ::fchmod(fd, 0600) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+  // A fresh name for every write: nothing left at a fixed name (a folder, a file of someone
+  // else) can block saving.
+  std::string temporary = folder_ + "/" + kTemporaryPrefix + "XXXXXX";
+  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    reportFailure(
+        "could not create a temporary file in " + folder_ + " (" + std::strerror(error) + ")",
+        error);
+    return false;
+  }
+  const std::string data = settings_file::serialize(entries_);
+  std::string failed;
+  if (::fchmod(fd, 0600) != 0) {
+    failed = "could not make " + temporary + " owner-only";
+  } else if (!writeAll(fd, data)) {
+    failed = "could not write " + temporary;
+  } else if (::fsync(fd) != 0) {
+    failed = "could not flush " + temporary + " to disk";
+  }
   int error = errno;
-  if (fd >= 0 && ::close(fd) != 0 && ok) {
-    ok = false;
+  if (::close(fd) != 0 && failed.empty()) {
+    failed = "could not close " + temporary;
     error = errno;
   }
-  if (ok && ::rename(temporary.c_str(), path_.c_str()) != 0) {
-    ok = false;
+  if (failed.empty() && ::rename(temporary.c_str(), path_.c_str()) != 0) {
+    failed = "could not rename " + temporary + " to " + path_;
     error = errno;
   }
-  if (!ok) {
+  if (!failed.empty()) {
     ::unlink(temporary.c_str());
-    log("settings: could not write %s (%s)", path_.c_str(), std::strerror(error));
+    reportFailure(failed + " (" + std::strerror(error) + ")", error);
     return false;
   }
   // The rename itself is durable only once the folder's entry is on disk.
   if (!syncFolder(folder_)) {
-    log("settings: could not flush folder %s (%s)", folder_.c_str(), std::strerror(errno));
+    const int error = errno;
+    reportFailure("could not flush folder " + folder_ + " (" + std::strerror(error) + ")", error);
     return false;
   }
   return true;

@@ -74,6 +74,40 @@ bool takeField(std::string_view& rest, std::string_view& field) {
   return true;
 }
 
+enum class LineKind { Entry, End, Bad };
+
+// One line after the header: an entry (key and value set), the end line (count set), or bad.
+LineKind readLine(std::string_view line, std::string& key, Value& value, int64_t& count) {
+  std::string_view rest = line;
+  std::string_view type, rawKey;
+  if (!takeField(rest, type)) return LineKind::Bad;
+  if (type == "end") {
+    auto number = parseDecimal(rest, 0, INT64_MAX);
+    if (!number) return LineKind::Bad;
+    count = *number;
+    return LineKind::End;
+  }
+  if (!takeField(rest, rawKey) || rawKey.empty()) return LineKind::Bad;
+  auto unescapedKey = unescape(rawKey);
+  if (!unescapedKey) return LineKind::Bad;
+  if (type == "b") {
+    if (rest != "0" && rest != "1") return LineKind::Bad;
+    value = rest == "1";
+  } else if (type == "i") {
+    auto number = parseDecimal(rest, INT32_MIN, INT32_MAX);
+    if (!number) return LineKind::Bad;
+    value = static_cast<int32_t>(*number);
+  } else if (type == "s") {
+    auto text = unescape(rest);
+    if (!text) return LineKind::Bad;
+    value = std::move(*text);
+  } else {
+    return LineKind::Bad;
+  }
+  key = std::move(*unescapedKey);
+  return LineKind::Entry;
+}
+
 }  // namespace
 
 std::string serialize(const Entries& entries) {
@@ -118,36 +152,49 @@ std::optional<Entries> parse(std::string_view text) {
       headerSeen = true;
       continue;
     }
-    std::string_view rest = line;
-    std::string_view type, rawKey;
-    if (!takeField(rest, type)) return std::nullopt;
-    if (type == "end") {
-      auto count = parseDecimal(rest, 0, INT64_MAX);
-      if (!count || static_cast<uint64_t>(*count) != entries.size() || !text.empty()) {
+    std::string key;
+    Value value;
+    int64_t count = 0;
+    switch (readLine(line, key, value, count)) {
+      case LineKind::Bad:
         return std::nullopt;
-      }
-      return entries;
-    }
-    if (!takeField(rest, rawKey) || rawKey.empty()) return std::nullopt;
-    auto key = unescape(rawKey);
-    if (!key || entries.count(*key)) return std::nullopt;
-
-    if (type == "b") {
-      if (rest != "0" && rest != "1") return std::nullopt;
-      entries.emplace(std::move(*key), rest == "1");
-    } else if (type == "i") {
-      auto number = parseDecimal(rest, INT32_MIN, INT32_MAX);
-      if (!number) return std::nullopt;
-      entries.emplace(std::move(*key), static_cast<int32_t>(*number));
-    } else if (type == "s") {
-      auto value = unescape(rest);
-      if (!value) return std::nullopt;
-      entries.emplace(std::move(*key), std::move(*value));
-    } else {
-      return std::nullopt;
+      case LineKind::End:
+        if (static_cast<uint64_t>(count) != entries.size() || !text.empty()) return std::nullopt;
+        return entries;
+      case LineKind::Entry:
+        if (!entries.emplace(std::move(key), std::move(value)).second) return std::nullopt;
+        break;
     }
   }
   return std::nullopt;  // no "end" line
+}
+
+Recovered recover(std::string_view text) {
+  Recovered result;
+  bool first = true;
+  while (!text.empty()) {
+    size_t newline = text.find('\n');
+    if (newline == std::string_view::npos) {
+      ++result.droppedLines;
+      break;
+    }
+    std::string_view line = text.substr(0, newline);
+    text.remove_prefix(newline + 1);
+    if (first && line == kHeader) {
+      first = false;
+      continue;
+    }
+    first = false;
+    std::string key;
+    Value value;
+    int64_t count = 0;
+    LineKind kind = readLine(line, key, value, count);
+    if (kind == LineKind::End) continue;
+    if (kind == LineKind::Bad || !result.entries.emplace(std::move(key), std::move(value)).second) {
+      ++result.droppedLines;
+    }
+  }
+  return result;
 }
 
 }  // namespace engine::settings_file

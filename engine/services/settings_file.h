@@ -23,7 +23,7 @@ namespace engine::settings_file {
 // (two upper-case hex digits); other bytes, UTF-8 included, stand as they are. Keys are not
 // empty and appear once. The last line "end N" repeats the number of entries, so a file cut
 // short is recognised; every line, the last too, ends with a line feed. Anything else makes
-// the whole file corrupt.
+// the file corrupt for parse; recover still reads the lines that are sound.
 
 using Value = std::variant<bool, int32_t, std::string>;
 using Entries = std::map<std::string, Value>;
@@ -31,5 +31,16 @@ using Entries = std::map<std::string, Value>;
 std::string serialize(const Entries& entries);
 // The entries of a well-formed file; nothing when the text is not one.
 std::optional<Entries> parse(std::string_view text);
+
+// What could still be read of a damaged file.
+struct Recovered {
+  Entries entries;
+  // Lines that did not read as the header, an entry or the end line (a last line without its
+  // line feed counts too: it may have been cut short), and entries whose key came before.
+  size_t droppedLines = 0;
+};
+// Reads every entry line that is well-formed on its own, so one damaged line does not lose
+// the others; the first entry of a key wins. For a well-formed file it gives what parse gives.
+Recovered recover(std::string_view text);
 
 }  // namespace engine::settings_file

@@ -160,7 +160,7 @@ void MivoScreenManager::loadingCallBack() {
 
     case SCENE_MAKEUP:
       MivoSDKManager::showBanner();
-      view = noViewYet(currentScene);
+      view = MakeUpView::create();
       break;
 
     case SCENE_GUITAR:

@@ -30,6 +30,7 @@ const std::vector<ScreenContent>& screens() {
         "yinsizhengcekuang/video_loading.png"}},
       {SCENE_MAP, {"ditu_bg.csb", "ditu.csb"}, {}},
       {SCENE_MASK, {"nursing_bg.csb", "nursing.csb", "nursing_ui.csb"}, {}},
+      {SCENE_MAKEUP, {"makeup_bg.csb", "makeup.csb", "makeup_ui.csb", "makeup_list.csb"}, {}},
       {SCENE_GUITAR, {"guitar_bg.csb", "guitar.csb", "guitar_ui.csb", "dressup_list.csb"}, {}},
       {SCENE_MICROPHONE,
        {"microphone_bg.csb", "microphone.csb", "microphone_ui.csb", "microphone_list.csb"},

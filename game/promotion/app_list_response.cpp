@@ -50,15 +50,15 @@ bool readInteger(const rapidjson::Value& object, const char* name, int64_t& out)
 
 }  // namespace
 
-AppListResponse readAppListResponse(std::string_view body, std::string_view tag) {
-  AppListResponse result;
+bool readAppListResponse(std::string_view body, std::string_view tag, const AppListVisitor& visit,
+                         std::string& error) {
   const std::string text(body);
   rapidjson::Document document;
   // Iterative parsing: a body of deeply nested brackets cannot exhaust the stack.
   document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
   if (document.HasParseError() || !document.IsObject()) {
-    result.error = "the answer to " + std::string(tag) + " is no JSON object";
-    return result;
+    error = "the answer to " + std::string(tag) + " is no JSON object";
+    return false;
   }
   const int tagLength = static_cast<int>(tag.size());
   const rapidjson::Value* data = member(document, "data");
@@ -66,24 +66,20 @@ AppListResponse readAppListResponse(std::string_view body, std::string_view tag)
   if ((data && !data->IsObject()) || (apps && !apps->IsArray())) {
     engine::log("AppList : %.*s: \"data\" or \"apps\" has the wrong type; no applications",
                 tagLength, tag.data());
-    return result;
+    return true;
   }
-  if (!apps) return result;
+  if (!apps) return true;
 
-  const size_t listed = apps->Size();
-  if (listed > kMaxAppsPerList) {
-    engine::log("AppList : %.*s lists %zu applications; only the first %zu are read", tagLength,
-                tag.data(), listed, kMaxAppsPerList);
-  }
-  int skipped = 0, defaulted = 0;
-  for (size_t i = 0; i < listed && i < kMaxAppsPerList; ++i) {
-    const rapidjson::Value& entry = (*apps)[static_cast<rapidjson::SizeType>(i)];
+  int unlisted = 0, defaulted = 0;
+  for (const rapidjson::Value& entry : apps->GetArray()) {
     APP_TYPE app;
-    if (!entry.IsObject() || !readText(entry, "app_link", app.appLink) ||
-        !readText(entry, "app_name", app.appName) || !readText(entry, "app_image", app.appImage)) {
-      ++skipped;
+    if (!entry.IsObject() || !readText(entry, "app_link", app.appLink)) {
+      ++unlisted;
       continue;
     }
+    const bool listable =
+        readText(entry, "app_name", app.appName) && readText(entry, "app_image", app.appImage);
+    if (!listable) ++unlisted;
     int64_t id = 0, recommend = 0;
     bool clean = readInteger(entry, "app_id", id);
     clean = readInteger(entry, "is_recommend", recommend) && clean;
@@ -96,18 +92,18 @@ AppListResponse readAppListResponse(std::string_view body, std::string_view tag)
     if (!clean) ++defaulted;
     app.appId = static_cast<int32_t>(id);
     app.isRecommend = recommend != 0;
-    result.apps.push_back(std::move(app));
+    visit(app, listable);
   }
-  if (skipped > 0) {
+  if (unlisted > 0) {
     engine::log(
-        "AppList : %.*s: %d entries skipped (not an object, or without a usable app_link, "
+        "AppList : %.*s: %d entries not listed (not an object, or without a usable app_link, "
         "app_name or app_image)",
-        tagLength, tag.data(), skipped);
+        tagLength, tag.data(), unlisted);
   }
   if (defaulted > 0) {
     engine::log(
         "AppList : %.*s: %d entries with members of the wrong type or range, read as 0 or empty",
         tagLength, tag.data(), defaulted);
   }
-  return result;
+  return true;
 }

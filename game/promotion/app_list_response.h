@@ -1,27 +1,26 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "game/promotion/app_type.h"
 
-// A list answer of the promotion server, read.
-struct AppListResponse {
-  // Why the body cannot be read at all (it is no JSON object); empty when it can.
-  std::string error;
-  // The usable applications of "data" → "apps", in array order, icons not loaded yet.
-  std::vector<APP_TYPE> apps;
-};
-
-// Only this many entries of one answer are read: the lists, and the icons kept for them, stay
-// bounded whatever the server sends.
+// Only this many applications of one list are kept for display: the lists, and the icons
+// downloaded for them, stay bounded whatever the server sends. Every entry of an answer is
+// still checked against the installed packages.
 constexpr size_t kMaxAppsPerList = 64;
 
-// Reads a list answer (tag: the list's request tag, for the log). A missing "data" or "apps"
-// is an empty list; an entry without a usable "app_link", "app_name" or "app_image" (missing,
-// not a string, empty, or longer than 4096 bytes) is skipped; a missing or non-integer
-// "app_id" or "is_recommend" counts as 0, a missing or non-string promotional image as empty.
-// Writes one log line for each kind of trouble in the answer.
-AppListResponse readAppListResponse(std::string_view body, std::string_view tag);
+// Called for each entry of a list answer that has a store link, in array order. `listable`:
+// it also has a usable "app_name" and "app_image" (missing, not a string, empty, or longer than
+// 4096 bytes is not usable), so it may be shown.
+using AppListVisitor = std::function<void(APP_TYPE& app, bool listable)>;
+
+// Reads a list answer (tag: the list's request tag, for the log) and hands every entry to
+// `visit`. False, with the reason in `error`, when the body is no JSON object at all. A missing
+// "data" or "apps" is an empty list; an entry that is no object or has no usable "app_link" is
+// skipped; a missing or non-integer "app_id" or "is_recommend" counts as 0, a missing or
+// non-string promotional image as empty. Writes one log line for each kind of trouble.
+bool readAppListResponse(std::string_view body, std::string_view tag, const AppListVisitor& visit,
+                         std::string& error);

@@ -9,6 +9,7 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scheduler.h"
 #include "engine/scene/scene.h"
 #include "engine/services/http_client.h"
 #include "game/promotion/app_list_response.h"
@@ -93,6 +94,8 @@ void AppManager::addHuoBaoAppHttp() {
 
 void AppManager::requestList(const ListKind& kind) {
   if (ishadValueFromVector(listRequests, kind.tag)) return;
+  // A failed list waits out its pause, however often the shell reports the installed list.
+  if (listRetryPending[indexOf(kind)]) return;
   // The completion finds the manager anew: it may arrive after a test harness has forgotten
   // the instance that sent the request.
   engine::HttpClient::instance().send(
@@ -112,37 +115,36 @@ void AppManager::onResponse(bool succeeded, std::string_view tag, std::string_vi
                             std::string_view errorText) {
   const ListKind* kind = kindOfTag(tag);
   if (!kind) return;
-  AppListResponse answer;
-  if (succeeded) answer = readAppListResponse(body, tag);
-  // A body that is no JSON object is a failed request too: the list is asked for again rather
-  // than left empty for the rest of the run.
-  if (!succeeded || !answer.error.empty()) {
-    std::erase(listRequests, kind->tag);
-    requestList(*kind);
-    const std::string why = succeeded ? answer.error : std::string(errorText);
-    engine::log("http fail: %s", why.c_str());
-    return;
-  }
   bool& loaded = loadedFlagOf(*kind);
-  if (loaded) return;
-
   std::vector<APP_TYPE>& list = listOf(*kind);
   const std::vector<std::string> installedList = MivoData::getInstance()->getAppList();
   const std::unordered_set<std::string> installed(installedList.begin(), installedList.end());
-  for (APP_TYPE& app : answer.apps) {
-    engine::log("AppList : %s is_recommend = %d", app.appName.c_str(), app.isRecommend);
+  const bool alreadyLoaded = loaded;
+  size_t overflow = 0;
+  // Every entry goes through the installed check, even one that could not be shown: our own
+  // entry, and whether the list counts as loaded, do not depend on its icon or name.
+  auto visit = [&](APP_TYPE& app, bool listable) {
+    if (alreadyLoaded) return;
     const std::string package = packageOf(app.appLink);
     if (installed.count(package)) {
+      engine::log("AppList : %s is_recommend = %d", app.appName.c_str(), app.isRecommend);
       engine::log("AppList : package_name = %s is installed", package.c_str());
       loaded = true;
       if (package == kOwnPackage) {
         selfRecommend = app.isRecommend;
         engine::log("AppList : selfRecommend = %d", selfRecommend);
       }
-      continue;
+      return;
     }
+    if (!listable) return;
+    // Past the bound only the installed check matters; the log stays as short as the list.
+    if (list.size() >= kMaxAppsPerList) {
+      ++overflow;
+      return;
+    }
+    engine::log("AppList : %s is_recommend = %d", app.appName.c_str(), app.isRecommend);
     engine::log("AppList : package_name = %s is not installed", package.c_str());
-    if (ishadValueFromVector(list, app.appLink)) continue;
+    if (ishadValueFromVector(list, app.appLink)) return;
     engine::log("AppList : %s", kind->tag);
     loaded = true;
     list.push_back(std::move(app));
@@ -150,9 +152,48 @@ void AppManager::onResponse(bool succeeded, std::string_view tag, std::string_vi
     engine::log("http %s name:%s\niamge:%s\nimage1:%s\nimage2:%s", kind->logName,
                 added.appName.c_str(), added.appImage.c_str(), added.acImage1.c_str(),
                 added.acImage2.c_str());
+  };
+  std::string unreadable;
+  // A body that is no JSON object is a failed request too: the list is asked for again rather
+  // than left empty for the rest of the run.
+  if (!succeeded || !readAppListResponse(body, tag, visit, unreadable)) {
+    std::erase(listRequests, kind->tag);
+    const std::string why = succeeded ? unreadable : std::string(errorText);
+    engine::log("http fail: %s", why.c_str());
+    scheduleListRetry(*kind);
+    return;
+  }
+  listRetryPauses[indexOf(*kind)] = kFirstRetryPause;
+  if (alreadyLoaded) return;
+  if (overflow > 0) {
+    engine::log(
+        "AppList : %s: only the first %zu applications not installed are kept, %zu more "
+        "are not",
+        kind->tag, kMaxAppsPerList, overflow);
   }
   if (kind->list == &AppManager::huoBaoList) drawBottomNew();
   startIconSteps();
+}
+
+size_t AppManager::indexOf(const ListKind& kind) {
+  return static_cast<size_t>(&kind - kinds().data());
+}
+
+void AppManager::scheduleListRetry(const ListKind& kind) {
+  const size_t index = indexOf(kind);
+  float& pause = listRetryPauses[index];
+  const float wait = pause;
+  pause = std::min(pause * 2, kLongestRetryPause);
+  listRetryPending[index] = true;
+  engine::log("AppList : %s asked for again in %.1f s", kind.tag, double(wait));
+  // The timer finds the manager anew, as a request's completion does.
+  engine::Runtime::instance().getScheduler().schedule(
+      [index](float) {
+        AppManager* manager = getInstance();
+        manager->listRetryPending[index] = false;
+        manager->requestList(kinds()[index]);
+      },
+      this, 0, 0, wait, false, std::string("retry ") + kind.tag);
 }
 
 void AppManager::drawBottomNew() {
@@ -193,6 +234,7 @@ void AppManager::startIconSteps() {
 }
 
 void AppManager::onIconStep() {
+  if (engine::Runtime::instance().getTotalTime() < iconRetryAt) return;
   for (const ListKind& kind : kinds()) {
     const std::vector<APP_TYPE>& list = listOf(kind);
     for (size_t i = list.size(); i-- > 0;) {
@@ -236,9 +278,10 @@ void AppManager::onResponseCallbackApp(engine::HttpClient&, const engine::HttpRe
 
 namespace {
 
-// The icon in downloaded bytes. Bytes that are no picture, or a picture too large to keep,
-// give a blank 1 x 1 picture, so the entry counts as done and the downloads move on (the
-// views scale an icon by its size, which must not be 0).
+// The icon in downloaded bytes, no larger than kMaxIconSide on either side. Bytes that are no
+// picture, or a picture of too many pixels to decode, give a blank 1 x 1 picture, so the entry
+// counts as done and the downloads move on (the views scale an icon by its size, which must
+// not be 0).
 engine::RefPtr<engine::Image> decodeIcon(std::string_view tag, const uint8_t* bytes,
                                          size_t length) {
   const int tagLength = static_cast<int>(tag.size());
@@ -248,14 +291,19 @@ engine::RefPtr<engine::Image> decodeIcon(std::string_view tag, const uint8_t* by
                 tag.data(), length);
     return engine::makeRef<engine::Image>(1, 1);
   }
-  if (width > AppManager::kMaxIconSide || height > AppManager::kMaxIconSide) {
-    engine::log("AppList : icon %.*s of %d x %d is larger than %d x %d; shown blank", tagLength,
-                tag.data(), width, height, AppManager::kMaxIconSide, AppManager::kMaxIconSide);
+  // The size in the header bounds the memory the decoder takes, so it is checked first.
+  if (int64_t(width) * int64_t(height) > AppManager::kMaxIconPixels) {
+    engine::log("AppList : icon %.*s of %d x %d has more pixels than %lld; shown blank", tagLength,
+                tag.data(), width, height, static_cast<long long>(AppManager::kMaxIconPixels));
     return engine::makeRef<engine::Image>(1, 1);
   }
   auto image = engine::makeRef<engine::Image>();
   // A failed decode has written its own log line.
   if (!image->initWithBytes(bytes, length)) return engine::makeRef<engine::Image>(1, 1);
+  if (image->getWidth() > AppManager::kMaxIconSide ||
+      image->getHeight() > AppManager::kMaxIconSide) {
+    return engine::makeRef<engine::Image>(image->scaledToFit(AppManager::kMaxIconSide));
+  }
   return image;
 }
 
@@ -266,8 +314,13 @@ void AppManager::onIconResponse(bool succeeded, std::string_view tag, const uint
   if (!succeeded) {
     std::erase(iconRequests, tag);
     engine::log("http fail: %.*s", static_cast<int>(errorText.size()), errorText.data());
+    // The icon step asks again once the pause is over.
+    iconRetryAt = engine::Runtime::instance().getTotalTime() + iconRetryPause;
+    iconRetryPause = std::min(iconRetryPause * 2, kLongestRetryPause);
     return;
   }
+  iconRetryPause = kFirstRetryPause;
+  iconRetryAt = 0;
   engine::RefPtr<engine::Image> image;
   for (const ListKind& kind : kinds()) {
     for (APP_TYPE& app : listOf(kind)) {

@@ -79,8 +79,15 @@ class AppManager {
   // Tags of the icon requests sent and not failed, in the order sent.
   const std::vector<std::string>& getIconRequests() const { return iconRequests; }
 
-  // Icons wider or higher than this are not kept (a blank picture stands in for them).
+  // Icons wider or higher than this are scaled down to fit it.
   static constexpr int kMaxIconSide = 512;
+  // Icons of more pixels than this are not decoded at all (a blank picture stands in).
+  static constexpr int64_t kMaxIconPixels = 2048 * 2048;
+  // A failed list or icon is asked for again after a pause that starts here and doubles with
+  // each failure up to the longest; a success starts it over. A server that fails forever
+  // then gets a few requests a minute rather than one per round trip.
+  static constexpr float kFirstRetryPause = 0.5f;
+  static constexpr float kLongestRetryPause = 30.0f;
 
  private:
   AppManager();
@@ -89,7 +96,9 @@ class AppManager {
   // The three lists, in the order the icon step walks them: exit dialog, new, popular.
   static const std::array<ListKind, 3>& kinds();
   static const ListKind* kindOfTag(std::string_view tag);
+  static size_t indexOf(const ListKind& kind);
   void requestList(const ListKind& kind);
+  void scheduleListRetry(const ListKind& kind);
   void requestIcon(const ListKind& kind, int index);
   std::vector<APP_TYPE>& listOf(const ListKind& kind);
   bool& loadedFlagOf(const ListKind& kind);
@@ -108,4 +117,11 @@ class AppManager {
   std::vector<std::string> iconRequests;
   std::vector<std::string> listRequests;
   bool isFirst = true;
+  // The pause before the next retry of each list (in the order of kinds()), and whether one is
+  // waiting.
+  std::array<float, 3> listRetryPauses{kFirstRetryPause, kFirstRetryPause, kFirstRetryPause};
+  std::array<bool, 3> listRetryPending{};
+  // Icons: the pause before the next retry and the game time before which none is sent.
+  float iconRetryPause = kFirstRetryPause;
+  double iconRetryAt = 0;
 };

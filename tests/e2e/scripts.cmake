@@ -18,9 +18,11 @@ add_test(NAME e2e.exit_dialog
 set_tests_properties(e2e.exit_dialog PROPERTIES FIXTURES_REQUIRED e2e_consent)
 
 # Photos go to a folder of the build, never to the user's pictures.
-# Leak checks stay with the unit tests: in whole-game runs LeakSanitizer's scan of dynamic
-# thread-local storage crashes inside Mesa's dlopen'ed driver (address and UB checks stay on).
-set(ENCORE_E2E_ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;XDG_PICTURES_DIR=${ENCORE_E2E_DATA}-pictures")
+# Whole-game runs check for leaks too, with the options of the unit tests: LeakSanitizer's
+# tracer crashed reading the dynamic thread-local storage of Mesa's llvmpipe threads, which it
+# no longer tracks with AddressSanitizer's __tls_get_addr hook off (the asan test preset also
+# keeps llvmpipe on the main thread); the scan still covers every thread's stack and static TLS.
+set(ENCORE_E2E_ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;XDG_PICTURES_DIR=${ENCORE_E2E_DATA}-pictures")
 
 # A run after consent whose screens must find every picture, layout, sound and particle file.
 # Extra arguments go to the host (for example --size 1080x2340).

@@ -194,7 +194,9 @@ TEST_F(LayoutLoaderTest, MissingOrBrokenFilesGiveAnEmptyNodeAndOneLine) {
   std::string missing = "nowhere.csb";
   std::string broken = write("broken.csb", R"({ "root": { "children": [ { "position": 3 } ] } })");
   std::string truncated = write("truncated.csb", R"({ "root": { "chil)");
-  for (const std::string& file : {missing, broken, truncated}) {
+  // Valid JSON, but more than a layout may have: refused before it is read into memory.
+  std::string huge = write("huge.csb", R"({ "root": {} })" + std::string(kMaxLayoutFileBytes, ' '));
+  for (const std::string& file : {missing, broken, truncated, huge}) {
     LogCapture log;
     Node* node = load(file);
     ASSERT_NE(node, nullptr) << file;

@@ -176,6 +176,38 @@ TEST(ImageTest, MissingFileGivesTheEmptyImageAndOneLogLineNamingIt) {
   EXPECT_EQ(log.count("/nonexistent/picture.png"), 1);
 }
 
+TEST(ImageTest, ANameThatIsNoRegularFileIsAMissingPictureWithoutThrowing) {
+  const std::filesystem::path folder = testing::scratchPath("image folder.png");
+  std::filesystem::create_directories(folder);
+  for (const std::string& name : {folder.string(), std::string("/proc/self/mem")}) {
+    LogCapture log;
+    Image image;
+    EXPECT_FALSE(image.initWithFile(name));
+    EXPECT_TRUE(image.isEmpty());
+    EXPECT_EQ(log.count("cannot read " + name), 1) << name;
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST(ImageTest, ScaledToFitAveragesWhatEachPixelCoversWeightedByAlpha) {
+  Image picture(4, 2);
+  for (int y = 0; y < 2; ++y) {
+    picture.setPixel(0, y, {255, 0, 0, 255});
+    picture.setPixel(1, y, {255, 0, 0, 255});
+    picture.setPixel(2, y, {0, 0, 255, 255});
+  }
+  // The last column is transparent white: it must not pale the blue it is averaged with.
+  picture.setPixel(3, 0, {255, 255, 255, 0});
+  picture.setPixel(3, 1, {255, 255, 255, 0});
+  Image half = picture.scaledToFit(2);
+  ASSERT_EQ(half.getWidth(), 2);
+  ASSERT_EQ(half.getHeight(), 1);
+  EXPECT_EQ(half.getPixel(0, 0), (Color4B{255, 0, 0, 255}));
+  EXPECT_EQ(half.getPixel(1, 0), (Color4B{0, 0, 255, 128}));
+  EXPECT_EQ(picture.scaledToFit(8).getWidth(), 4) << "a picture that fits is copied";
+  EXPECT_EQ(Image(3000, 1).scaledToFit(512).getHeight(), 1) << "never 0 pixels high";
+}
+
 TEST(ImageTest, EightThousandOneHundredNinetyTwoIsStillAccepted) {
   Image image;
   std::vector<uint8_t> wide = Image(8192, 1).encodePNG();

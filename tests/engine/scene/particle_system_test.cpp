@@ -149,6 +149,78 @@ TEST_F(ParticleSystemTest, UnreadableDescriptionGivesAnEmptySystemAndOneLogLine)
   std::filesystem::remove_all(folder);
 }
 
+TEST_F(ParticleSystemTest, HostileFilesGiveASystemThatRunsOnWithoutThrowingOrFreezing) {
+  auto folder = testing::scratchPath("hostile particles");
+  std::filesystem::create_directories(folder / "a folder.png");
+  auto write = [&](const char* name, const std::string& text) {
+    std::ofstream(folder / name) << text;
+    return (folder / name).string();
+  };
+  // A texture that names a folder is a missing picture: soft dots, one log line.
+  const std::string folderTexture =
+      write("folder.plist", R"({"texture": ")" + (folder / "a folder.png").string() + R"("})");
+  // Rates and lives that would overflow a float-to-int conversion.
+  const std::string hugeRate = write("rate.plist", R"({"emissionRate": 1.2e11, "duration": -1})");
+  const std::string tinyLife = write("life.plist", R"({"life": 1e-30, "maxParticles": 10000})");
+  const std::string hugeBurst =
+      write("burst.plist", R"({"emissionRate": 3e38, "duration": 3e38, "speed": 1e38,
+                               "startSize": 1e38, "gravity": [1e38, -1e38]})");
+  const std::string oversized =
+      write("big.plist", std::string(ParticleSystem::kMaxFileBytes + 1, ' '));
+  for (const std::string& file : {folderTexture, hugeRate, tinyLife, hugeBurst}) {
+    SCOPED_TRACE(file);
+    ParticleSystem* system = ParticleSystem::create(file);
+    ASSERT_NE(system, nullptr);
+    system->setAutoRemoveOnFinish(false);
+    scene->addChild(system);
+    run(1.0f, 0.25f);
+    EXPECT_LE(system->getParticleCount(), system->getDescription().maxParticles);
+    EXPECT_NE(system->getTexture(), nullptr);
+  }
+  LogCapture log;
+  ParticleSystem* refused = ParticleSystem::create(oversized);
+  EXPECT_EQ(refused->getDescription().maxParticles, 0);
+  EXPECT_EQ(log.count("more than a particle file may have"), 1);
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(ParticleSystemTest, EndlessSystemKeepsEmittingAfterHoursAtTheHighestRate) {
+  ParticleSystem* system =
+      start(R"({"maxParticles": 10000, "emissionRate": 1e9, "life": 0.01, "duration": -1})");
+  EXPECT_FLOAT_EQ(system->getDescription().emissionRate, ParticleDescription::kHighestRate);
+  // One 10-hour frame would have overflowed a 32-bit count of particles emitted.
+  step(36000.0f);
+  step(1.0f / 60);
+  EXPECT_GT(system->getParticleCount(), 0);
+  EXPECT_LE(system->getParticleCount(), 10000);
+}
+
+TEST(ParticleDescriptionTest, EveryNumberIsClampedToItsDocumentedRange) {
+  ParticleDescription d = described(R"({"duration": 1e30, "emissionRate": 1e30, "life": -5,
+      "lifeVariance": 1e30, "speed": -1e30, "speedVariance": -3, "angle": 1e30,
+      "gravity": [1e30, -1e30], "startSize": -4, "endSize": 1e30, "startSizeVariance": 1e30,
+      "startColor": [2, -1, 0.5, 9], "rotation": -1e30, "positionVariance": [-1, 1e30]})");
+  EXPECT_EQ(d.duration, ParticleDescription::kLongestDuration);
+  EXPECT_EQ(d.emissionRate, ParticleDescription::kHighestRate);
+  EXPECT_EQ(d.life, 0);
+  EXPECT_EQ(d.lifeVariance, ParticleDescription::kLongestLife);
+  EXPECT_EQ(d.speed, -ParticleDescription::kFastest);
+  EXPECT_EQ(d.speedVariance, 0);
+  EXPECT_EQ(d.angle, ParticleDescription::kWidestTurn);
+  EXPECT_EQ(d.gravity, Vec2(ParticleDescription::kFastest, -ParticleDescription::kFastest));
+  EXPECT_EQ(d.startSize, 0);
+  EXPECT_EQ(d.endSize, ParticleDescription::kLargestSize);
+  EXPECT_EQ(d.startSizeVariance, ParticleDescription::kLargestSize);
+  EXPECT_EQ(d.startColor.r, 1);
+  EXPECT_EQ(d.startColor.g, 0);
+  EXPECT_EQ(d.startColor.a, 1);
+  EXPECT_EQ(d.rotation, -ParticleDescription::kWidestTurn);
+  EXPECT_EQ(d.positionVariance, Vec2(0, ParticleDescription::kWidestSpread));
+  // A life of 0 would derive an endless rate.
+  EXPECT_EQ(described(R"({"life": 0})").effectiveRate(), 100.0f);
+  EXPECT_EQ(described(R"({"life": 1e-30})").effectiveRate(), ParticleDescription::kHighestRate);
+}
+
 TEST(ParticleDescriptionTest, ReadsFieldsAndFillsDefaults) {
   ParticleDescription d = described(R"({"texture": "particle/star.png", "maxParticles": 40,
       "duration": 0.2, "gravity": [0, -300], "startColor": [1, 0.9, 0.3, 1], "blend": "add",

@@ -1,6 +1,9 @@
 #include "engine/services/file_utils.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "engine/support/temp_folder.h"
 
@@ -61,6 +64,30 @@ TEST_F(FileUtilsTest, ReadsBytesAndTextAndGivesNothingForMissingFiles) {
   EXPECT_EQ(files().getStringFromFile("common/button.png"), "button");
   EXPECT_TRUE(files().getDataFromFile("missing.mp3").empty());
   EXPECT_EQ(files().getStringFromFile("missing.txt"), "");
+}
+
+TEST_F(FileUtilsTest, BoundedReadsRefuseLargeFilesAndAnythingButARegularFile) {
+  content.write("big.csb", std::string(1000, 'x'));
+  std::filesystem::create_directories(content / "folder.png");
+  ::mkfifo((content / "pipe.plist").c_str(), 0600);  // would block a plain read forever
+  struct Case {
+    const char* name;
+    uint64_t limit;
+    FileUtils::ReadStatus status;
+    size_t bytes;
+  } cases[] = {
+      {"big.csb", 1000, FileUtils::ReadStatus::Ok, 1000},
+      {"big.csb", 999, FileUtils::ReadStatus::TooLarge, 0},
+      {"folder.png", 1 << 20, FileUtils::ReadStatus::Missing, 0},
+      {"pipe.plist", 1 << 20, FileUtils::ReadStatus::Missing, 0},
+      {"missing.png", 1 << 20, FileUtils::ReadStatus::Missing, 0},
+  };
+  for (const auto& c : cases) {
+    FileUtils::ReadResult read = files().readFile(c.name, c.limit);
+    EXPECT_EQ(read.status, c.status) << c.name;
+    EXPECT_EQ(read.bytes.size(), c.bytes) << c.name;
+  }
+  EXPECT_EQ(files().readFile("big.csb", 999).size, 1000u);
 }
 
 TEST_F(FileUtilsTest, WritablePathIsWhatTheHostSetsAndResetForgetsEverything) {

@@ -6,13 +6,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <thread>
 
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/support/engine_fixture.h"
 #include "engine/support/temp_folder.h"
 
 namespace engine {
@@ -107,14 +113,72 @@ TEST_F(SettingsTest, TypedValuesSurviveReopeningAndAbsentOrMistypedKeysGiveTheDe
   EXPECT_EQ(store.getString("coin", "none"), "none");
 }
 
+std::vector<std::string> filesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST_F(SettingsTest, StoreFileIsOwnerOnlyAndNoTemporaryIsLeft) {
-  // A temporary left behind by a crash, readable by everyone.
-  folder.write("settings.txt.tmp", "stale");
-  ::chmod((folder / "settings.txt.tmp").c_str(), 0644);
+  // A temporary left behind by a write that was killed, readable by everyone.
+  folder.write("settings.txt.tmp.Ab12Cd", "stale");
+  ::chmod((folder / "settings.txt.tmp.Ab12Cd").c_str(), 0644);
+  // Something at the name older versions wrote to does not stand in the way either.
+  std::filesystem::create_directories(folder / "settings.txt.tmp");
   Settings store(folder.path());
   ASSERT_TRUE(store.setInt("coin", 1));
+  ASSERT_TRUE(store.setInt("coin", 2));
   EXPECT_EQ(modeOf(file()), 0600u);
-  EXPECT_FALSE(std::filesystem::exists(folder / "settings.txt.tmp"));
+  EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"settings.txt", "settings.txt.tmp"}));
+}
+
+class SettingsWriteFailureTest : public engine::testing::EngineTest {
+ protected:
+  testing::TempFolder folder;
+};
+
+TEST_F(SettingsWriteFailureTest, UnsavedValuesAreWrittenByTheNextSetOrTheTimerAndTheCauseIsLogged) {
+  Settings store(folder.path());
+  // A folder where the store file goes: the rename of every write fails.
+  std::filesystem::create_directories(folder / "settings.txt/inside");
+  LogCapture log;
+  EXPECT_FALSE(store.setBool("yinsi_agree", true));
+  EXPECT_FALSE(store.setInt("coin", 3));
+  EXPECT_TRUE(store.hasUnsavedChanges());
+  ASSERT_EQ(log.lines().size(), 1u) << "one line for one cause";
+  EXPECT_EQ(log.count("could not rename"), 1) << log.lines()[0];
+  EXPECT_EQ(log.count("settings.txt (Is a directory)"), 1) << log.lines()[0];
+  EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"settings.txt"}) << "no temporary";
+
+  // Consent is set once and never again: the timer must get it to disk.
+  std::filesystem::remove_all(folder / "settings.txt");
+  steps(int(Settings::kRetryInterval * 10) - 1, 0.1f);
+  EXPECT_TRUE(store.hasUnsavedChanges());
+  steps({0.1f});
+  EXPECT_FALSE(store.hasUnsavedChanges());
+  EXPECT_EQ(log.count("after 2 failed attempts"), 1);
+  Settings reread(folder.path());
+  EXPECT_TRUE(reread.getBool("yinsi_agree"));
+  EXPECT_EQ(reread.getInt("coin"), 3);
+}
+
+TEST_F(SettingsWriteFailureTest, AFolderThatVanishedIsNamedAndTheNextSetWritesEverything) {
+  Settings store(folder / "data");
+  ASSERT_TRUE(store.setInt("trophy", 2));
+  std::filesystem::remove_all(folder / "data");
+  LogCapture log;
+  EXPECT_FALSE(store.setBool("yinsi_agree", true));
+  EXPECT_EQ(log.count("could not create a temporary file in " + folder / "data" +
+                      " (No such file or directory)"),
+            1);
+  std::filesystem::create_directories(folder / "data");
+  EXPECT_TRUE(store.setInt("coin", 9));
+  Settings reread(folder / "data");
+  EXPECT_EQ(reread.getInt("trophy"), 2);
+  EXPECT_TRUE(reread.getBool("yinsi_agree"));
+  EXPECT_EQ(reread.getInt("coin"), 9);
 }
 
 TEST_F(SettingsTest, CreatesItsFolder) {
@@ -123,19 +187,52 @@ TEST_F(SettingsTest, CreatesItsFolder) {
   EXPECT_TRUE(Settings(folder / "a/b").getBool("yinsi_agree"));
 }
 
-TEST_F(SettingsTest, CorruptStoreGivesDefaultsOneLogLineAndIsKeptAside) {
+TEST_F(SettingsTest, ADamagedLineLosesOnlyItselfConsentAndTrophiesStay) {
+  const std::string header = "encore-settings 1\n";
+  const std::string good = "b yinsi_agree 1\ni trophy 3\ni trophy1x 120\n";
+  const Entries kept{{"yinsi_agree", true}, {"trophy", 3}, {"trophy1x", 120}};
+  struct Case {
+    const char* name;
+    std::string text;
+    size_t dropped;
+  } cases[] = {
+      {"a bad value", header + "i coin 5x\n" + good + "end 4\n", 1},
+      {"a line of garbage", header + good + "\x01\xff garbage\nend 3\n", 1},
+      {"a damaged header", "encore-settingz 1\n" + good + "end 3\n", 1},
+      {"the end line lost", header + good, 0},
+      {"cut short in a line", header + good + "i coi", 1},
+      {"a key twice", header + good + "i trophy 9\nend 4\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempFolder store;
+    store.write("settings.txt", c.text);
+    LogCapture log;
+    Settings settings(store.path());
+    EXPECT_EQ(settings.entries(), kept);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.count("(" + std::to_string(c.dropped) + " unreadable lines dropped)"), 1)
+        << log.lines()[0];
+    EXPECT_EQ(slurp(store / "settings.txt.bad"), c.text) << "the damaged file is kept aside";
+    // What was kept is a sound store again at once.
+    EXPECT_EQ(settings_file::parse(slurp(store / "settings.txt")), kept);
+  }
+}
+
+TEST_F(SettingsTest, CorruptStoreGivesWhatStillReadsOneLogLineAndIsKeptAside) {
   const std::string broken = "encore-settings 1\ni coin 5\nend 7\n";
   folder.write("settings.txt", broken);
   {
     LogCapture log;
     Settings store(folder.path());
-    EXPECT_EQ(store.getInt("coin"), 0);
+    EXPECT_EQ(store.getInt("coin"), 5);
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.count("corrupt"), 1);
     EXPECT_EQ(slurp(folder / "settings.txt.bad"), broken);
     EXPECT_TRUE(store.setInt("coin", 9));
   }
   EXPECT_EQ(Settings(folder.path()).getInt("coin"), 9);
+  EXPECT_EQ(settings_file::recover(broken).entries, (Entries{{"coin", 5}}));
 
   // A second bad file does not overwrite the first one kept aside.
   folder.write("settings.txt", "garbage");
@@ -198,11 +295,25 @@ void applyWrite(Settings& store, const Write& write) {
   }
 }
 
+// The index of the state `entries` is, searching from `from` on; -1 when it is none of them.
+int stateIndex(const std::vector<Entries>& states, const Entries& entries, size_t from) {
+  for (size_t k = from; k < states.size(); ++k) {
+    if (states[k] == entries) return int(k);
+  }
+  return -1;
+}
+
 // A child process writes a known sequence and is killed (SIGKILL) after a random number of
-// writes plus a random bit of work, so the kill lands anywhere, inside a write too. The store
-// must then read back the state after some write at or past the last one the child reported.
-TEST_F(SettingsTest, KillAtAnyMomentLeavesOneOfTheWrittenStates) {
-  Random random(20240301);
+// writes plus a random bit of work, so the kill lands anywhere, inside a write too. Meanwhile a
+// reader in this process reads the file over and over: each read is a complete state, never
+// older than the one read before. After the kill the store reads back the state after some
+// write at or past the last one the child reported, and the next write succeeds. The seed is
+// new each run (ENCORE_SETTINGS_SEED repeats one).
+TEST_F(SettingsTest, KillAtAnyMomentLeavesOneOfTheWrittenStatesAndTheNextWriteSucceeds) {
+  const char* fixed = std::getenv("ENCORE_SETTINGS_SEED");
+  const uint32_t seed = fixed ? uint32_t(std::strtoul(fixed, nullptr, 10)) : std::random_device{}();
+  SCOPED_TRACE("ENCORE_SETTINGS_SEED=" + std::to_string(seed));
+  Random random(seed);
   constexpr int kWrites = 120;
   std::vector<Write> writes = writeSequence(random, kWrites);
   std::vector<Entries> states{Entries{}};
@@ -213,6 +324,7 @@ TEST_F(SettingsTest, KillAtAnyMomentLeavesOneOfTheWrittenStates) {
   }
 
   for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
     testing::TempFolder store;
     int channel[2];
     ASSERT_EQ(::pipe(channel), 0);
@@ -229,6 +341,31 @@ TEST_F(SettingsTest, KillAtAnyMomentLeavesOneOfTheWrittenStates) {
       ::_exit(0);
     }
     ::close(channel[1]);
+
+    std::atomic<bool> stop{false};
+    int reads = 0, torn = 0, backwards = 0;
+    std::thread reader([&] {
+      size_t seen = 0;
+      while (!stop.load()) {
+        std::ifstream in(store / "settings.txt", std::ios::binary);
+        if (!in) continue;  // before the first write
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        ++reads;
+        auto parsed = settings_file::parse(text);
+        if (!parsed) {
+          ++torn;
+          continue;
+        }
+        const int k = stateIndex(states, *parsed, seen);
+        if (k < 0) {
+          ++backwards;
+        } else {
+          seen = size_t(k);
+        }
+      }
+    });
+
     int target = random.rangeInt(1, kWrites);
     int reported = 0;
     char done;
@@ -238,15 +375,23 @@ TEST_F(SettingsTest, KillAtAnyMomentLeavesOneOfTheWrittenStates) {
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     ::close(channel[0]);
+    stop = true;
+    reader.join();
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads, some saw a half-written file";
+    EXPECT_EQ(backwards, 0) << "of " << reads << " reads, some saw an older or unknown state";
 
-    LogCapture log;
-    Settings reread(store.path());
-    EXPECT_EQ(log.lines().size(), 0u) << "round " << round;
-    bool matches = false;
-    for (size_t k = static_cast<size_t>(reported); k < states.size() && !matches; ++k) {
-      matches = reread.entries() == states[k];
+    {
+      LogCapture log;
+      Settings reread(store.path());
+      EXPECT_EQ(log.lines().size(), 0u);
+      EXPECT_GE(stateIndex(states, reread.entries(), size_t(reported)), 0)
+          << "not a state at or after write " << reported;
+      // Whatever the killed writer left behind does not stand in the way of the next write.
+      EXPECT_TRUE(reread.setInt("coin", 777));
+      EXPECT_FALSE(reread.hasUnsavedChanges());
     }
-    EXPECT_TRUE(matches) << "round " << round << ": not a state at or after write " << reported;
+    EXPECT_EQ(Settings(store.path()).getInt("coin"), 777);
+    EXPECT_EQ(filesIn(store.path()), std::vector<std::string>{"settings.txt"});
   }
 }
 

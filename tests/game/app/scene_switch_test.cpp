@@ -115,8 +115,10 @@ const CURRENTSCENE kEveryScene[] = {SCENE_LOGO,   SCENE_HOME,   SCENE_MAP,      
                                     SCENE_TROPHY, SCENE_SHOW};
 
 TEST_F(SceneSwitchTest, WithoutTheLoadingViewEveryScreenIsTornDownAndBuiltAtOnce) {
-  // A trophy room visited before: its first visit would add a hint hand of its own.
+  // A trophy room visited before: its first visit would add a hint hand of its own. Trophy 2
+  // earned before: the makeup screen would award it, and the room would sparkle at it.
   MivoData::getInstance()->setTrophy1X(1);
+  MivoData::getInstance()->setOpenTrophy(2);
   for (CURRENTSCENE scene : kEveryScene) {
     SCOPED_TRACE(scene);
     dressTheScreen();
@@ -216,6 +218,7 @@ TEST_F(SceneSwitchTest, TheNextScreensPicturesAreDecodedWhileTheLoadingViewCover
 
 TEST_F(SceneSwitchTest, LeavingMakeupCapturesTheFaceAfterTheBannerAndBeforeTheTeardown) {
   screens.changeScene(SCENE_MAKEUP, false);
+  main.removeAllChildren();  // the probe in place of the makeup screen
   main.addUINode(FaceProbe::create());
   steps.clear();
   screens.changeScene(SCENE_HOME, true);

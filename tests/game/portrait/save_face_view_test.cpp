@@ -160,32 +160,34 @@ TEST_F(SaveFaceViewTest, TheOutfitFollowUpsNeverLeaveADressWithATopOrABottom) {
 }
 
 TEST_F(SaveFaceViewTest, BackPicturesComeOnlyWithTheItemsThatHaveThem) {
+  using Set = void (*)(MivoData*, int);
+  using Add = void (*)(SaveFaceView*);
   struct Back {
     const char* slot;
     const char* back;
     const char* prefix;
-    void (MivoData::*set)(int);
-    void (SaveFaceView::*add)(bool, MivoListIconView*);
+    Set set;
+    Add add;
     std::vector<int> withBack;
   };
   const Back backs[] = {
       {"toufa",
        "toufa_hou",
        "3/1/toufa",
-       &MivoData::setTouFa,
-       &SaveFaceView::addTouFa,
+       [](MivoData* d, int n) { d->setTouFa(n); },
+       [](SaveFaceView* v) { v->addTouFa(false, nullptr); },
        {3, 4, 5, 6, 7, 8, 10}},
       {"xiezi",
        "xiezi_hou",
        "3/1/xie",
-       &MivoData::setXieZi,
-       &SaveFaceView::addXieZi,
+       [](MivoData* d, int n) { d->setXieZi(n); },
+       [](SaveFaceView* v) { v->addXieZi(false, nullptr); },
        {1, 3, 7, 8, 10}},
       {"lianyiqun",
        "lianyiqun_hou",
        "3/1/lianyiqun",
-       &MivoData::setLianYiQun,
-       &SaveFaceView::addLianYiQun,
+       [](MivoData* d, int n) { d->setLianYiQun(n); },
+       [](SaveFaceView* v) { v->addLianYiQun(false, nullptr); },
        {3}},
   };
   for (const Back& b : backs) {
@@ -196,8 +198,8 @@ TEST_F(SaveFaceViewTest, BackPicturesComeOnlyWithTheItemsThatHaveThem) {
       const std::string back = std::string(b.prefix) + std::to_string(n) + "_hou.png";
       if (n > 0) picture(front);
       if (hasBack) picture(back);
-      (data->*b.set)(n);
-      (view->*b.add)(false, nullptr);
+      b.set(data, n);
+      b.add(view);
       EXPECT_EQ(shown(b.slot), n > 0 ? front : "");
       EXPECT_EQ(shown(b.back), hasBack ? back : "");
     }
@@ -209,8 +211,8 @@ TEST_F(SaveFaceViewTest, BackPicturesComeOnlyWithTheItemsThatHaveThem) {
 TEST_F(SaveFaceViewTest, InstrumentsFillTheirSlotsWithSilentBursts) {
   struct Part {
     const char* slot;
-    std::string file;
-    void (SaveFaceView::*add)(bool);
+    const char* file;
+    void (*add)(SaveFaceView*);
   };
   data->setHuaTongTou(2);
   data->setHuaTongBa(3);
@@ -220,20 +222,20 @@ TEST_F(SaveFaceViewTest, InstrumentsFillTheirSlotsWithSilentBursts) {
   data->setQinBing(7);
   data->setQinBeiDai(1);
   const Part parts[] = {
-      {"huatongtou", "4/ZB/HuaTongTOU2.png", &SaveFaceView::addHuaTongTou},
-      {"huatongba", "4/ZB/huatongba3.png", &SaveFaceView::addHuaTongBa},
-      {"huatongwei", "4/ZB/HUAtongdiduan4.png", &SaveFaceView::addHuaTongWei},
-      {"qintou", "6/qintou5.png", &SaveFaceView::addQinTou},
-      {"qinti", "6/qinshen6.png", &SaveFaceView::addQinTi},
-      {"qinbing", "6/qinbing7.png", &SaveFaceView::addQinBing},
-      {"qinbeidai", "6/jiandai_qian1.png", &SaveFaceView::addQinBeiDai},
-      {"qinbeidaihou", "6/jiandai_hou1.png", &SaveFaceView::addQinBeiDaiHou},
+      {"huatongtou", "4/ZB/HuaTongTOU2.png", [](SaveFaceView* v) { v->addHuaTongTou(true); }},
+      {"huatongba", "4/ZB/huatongba3.png", [](SaveFaceView* v) { v->addHuaTongBa(true); }},
+      {"huatongwei", "4/ZB/HUAtongdiduan4.png", [](SaveFaceView* v) { v->addHuaTongWei(true); }},
+      {"qintou", "6/qintou5.png", [](SaveFaceView* v) { v->addQinTou(true); }},
+      {"qinti", "6/qinshen6.png", [](SaveFaceView* v) { v->addQinTi(true); }},
+      {"qinbing", "6/qinbing7.png", [](SaveFaceView* v) { v->addQinBing(true); }},
+      {"qinbeidai", "6/jiandai_qian1.png", [](SaveFaceView* v) { v->addQinBeiDai(true); }},
+      {"qinbeidaihou", "6/jiandai_hou1.png", [](SaveFaceView* v) { v->addQinBeiDaiHou(true); }},
   };
   for (const Part& part : parts) {
     SCOPED_TRACE(part.slot);
     picture(part.file);
-    (view->*part.add)(true);
-    (view->*part.add)(true);  // a redraw replaces the picture
+    part.add(view);
+    part.add(view);  // a redraw replaces the picture
     EXPECT_EQ(shown(part.slot), part.file);
   }
   EXPECT_EQ(particlesInEffectLayer(), 16);

@@ -130,7 +130,7 @@ TEST_F(AppManagerServerTest, ListsLoadWithoutInstalledAppsThenIconsArriveOneAtAT
   EXPECT_EQ(server.requests().size(), 3 + expected.size()) << "nothing is fetched twice";
 }
 
-TEST(AppManagerFaultTest, AFailedListAnswerIsAskedForAgainAtOnceAndThenLoads) {
+TEST(AppManagerFaultTest, AFailedListAnswerIsAskedForAgainAfterAPauseAndThenLoads) {
   const PromoServer::Fault faults[] = {
       PromoServer::Fault::Status500, PromoServer::Fault::GarbageBody,
       PromoServer::Fault::OversizedBody, PromoServer::Fault::CloseMidBody};
@@ -147,7 +147,11 @@ TEST(AppManagerFaultTest, AFailedListAnswerIsAskedForAgainAtOnceAndThenLoads) {
     ASSERT_TRUE(game.deliverHttpCompletions(3));
     EXPECT_FALSE(promotion()->getXinLoaded());
     EXPECT_EQ(log.count("http fail:"), 1);
-    ASSERT_TRUE(game.deliverHttpCompletions(1)) << "asked for again at once";
+    game.advance(0.45f);
+    MivoSDKManager::setAppList("");
+    EXPECT_TRUE(promotion()->getListRequests().size() == 2) << "still pausing";
+    game.advance(0.1f);
+    ASSERT_TRUE(game.deliverHttpCompletions(1)) << "asked for again after half a second";
     EXPECT_TRUE(promotion()->getXinLoaded());
     EXPECT_EQ(promotion()->getXinList().size(), 12u);
     EXPECT_EQ(requestsContaining(server, "type=2"), 2);
@@ -155,52 +159,74 @@ TEST(AppManagerFaultTest, AFailedListAnswerIsAskedForAgainAtOnceAndThenLoads) {
   }
 }
 
-TEST_F(AppManagerServerTest, AListFailingForeverIsRetriedWhileTheOthersLoadAndNoIconIsFetched) {
+// Runs `seconds` of game time in frames, delivering every answer as soon as it is out: the
+// server's round trips take no game time at all, the worst case for a retry storm.
+void playAnsweringAtOnce(GameHarness& game, float seconds) {
+  for (int frame = 0; frame < int(seconds * 60 + 0.5f); ++frame) {
+    game.advance(1.0f / 60);
+    // Loaded lists and arrived icons keep their tags; the rest are in flight (the fixture's
+    // names are unique within a list).
+    size_t done = promotion()->getTuiChuLoaded() + promotion()->getXinLoaded() +
+                  promotion()->getHuoBaoLoaded();
+    for (const auto* list : {&promotion()->getTuiChuList(), &promotion()->getXinList(),
+                             &promotion()->getHuoBaoList()}) {
+      for (const APP_TYPE& entry : *list) done += entry.iconImage ? 1 : 0;
+    }
+    const size_t out =
+        promotion()->getListRequests().size() + promotion()->getIconRequests().size() - done;
+    if (out > 0) {
+      ASSERT_TRUE(game.deliverHttpCompletions(out));
+    }
+  }
+}
+
+TEST_F(AppManagerServerTest, AListFailingForeverGetsAFewRequestsAMinuteWhileTheOthersLoad) {
   server.injectFault(PromoServer::Fault::Status500, -1, "type=1");
-  server.setDelay(std::chrono::milliseconds(20));
   engine::LogCapture log;
   MivoSDKManager::setAppList("");
-  MivoSDKManager::setAppList("com.a");
   ASSERT_TRUE(game.deliverHttpCompletions(3));
-  for (int i = 0; i < 4; ++i) {
-    ASSERT_TRUE(game.deliverHttpCompletions(1));
-    game.advance(0.1f);
-  }
-  // Five failures were handled, each asking again at once; the last retry may still be on its
-  // way to the server, so it may or may not have been counted there yet.
-  EXPECT_GE(requestsContaining(server, "type=1"), 5);
-  EXPECT_LE(requestsContaining(server, "type=1"), 6);
-  EXPECT_EQ(requestsContaining(server, "type=2") + requestsContaining(server, "type=5"), 2)
-      << "a second installed list starts no new requests";
-  EXPECT_EQ(log.count("http fail:"), 5);
+  MivoSDKManager::setAppList("com.a");  // a second report during the pause sends nothing
+  playAnsweringAtOnce(game, 60);
+  // Sent at 0, 0.5, 1.5, 3.5, 7.5, 15.5 and 31.5 s; the next would go at 61.5 s.
+  EXPECT_EQ(requestsContaining(server, "type=1"), 7);
+  EXPECT_EQ(log.count("http fail:"), 7);
+  EXPECT_EQ(log.count("asked for again in 30.0 s"), 1);
+  EXPECT_EQ(requestsContaining(server, "type=2") + requestsContaining(server, "type=5"), 2);
   EXPECT_TRUE(promotion()->getXinLoaded() && promotion()->getHuoBaoLoaded());
   EXPECT_FALSE(promotion()->getTuiChuLoaded());
   EXPECT_EQ(game.find("http_request_node"), nullptr);
   EXPECT_TRUE(iconTargets(server).empty());
+
+  // Once the server answers again, the list loads at the next retry and the icons start.
+  server.clearFaults();
+  playAnsweringAtOnce(game, 31);
+  EXPECT_EQ(requestsContaining(server, "type=1"), 8);
+  EXPECT_TRUE(promotion()->getTuiChuLoaded());
+  EXPECT_FALSE(iconTargets(server).empty());
 }
 
-TEST_F(AppManagerServerTest, AFailedIconIsAskedForAgainAndAnUnusableOneIsShownBlank) {
-  server.injectFault(PromoServer::Fault::Status500, 1, "/icons/");
-  server.injectFault(PromoServer::Fault::GarbageBody, 1, "/icons/");
+TEST_F(AppManagerServerTest, FailingIconsPauseLongerEachTimeAndASuccessStartsThePauseOver) {
   MivoSDKManager::setAppList("");
   ASSERT_TRUE(game.deliverHttpCompletions(3));
+  server.injectFault(PromoServer::Fault::Status500, -1, "/icons/tuichu_06");
   engine::LogCapture log;
-  for (int i = 0; i < 3; ++i) {
-    game.advance(0.05f);
-    ASSERT_TRUE(game.deliverHttpCompletions(1));
-  }
-  EXPECT_EQ(iconTargets(server),
-            (std::vector<std::string>{"/icons/tuichu_06.png", "/icons/tuichu_06.png",
-                                      "/icons/tuichu_05.png"}));
-  EXPECT_EQ(log.count("http fail:"), 1);
-  EXPECT_EQ(log.count("is no PNG or JPEG picture"), 1);
+  playAnsweringAtOnce(game, 60);
+  // Asked at about 0.02 s, then after pauses of 0.5, 1, 2, 4, 8, 16 and 30 s.
+  EXPECT_EQ(iconTargets(server).size(), 7u);
+  EXPECT_EQ(log.count("http fail:"), 7);
+
+  server.clearFaults();
+  server.injectFault(PromoServer::Fault::Status500, 1, "/icons/tuichu_05");
+  server.injectFault(PromoServer::Fault::GarbageBody, 1, "/icons/tuichu_04");
+  playAnsweringAtOnce(game, 30.5f);
   const auto& exitList = promotion()->getTuiChuList();
   ASSERT_EQ(exitList.size(), 6u);
-  ASSERT_TRUE(exitList[5].iconImage);
-  EXPECT_EQ(exitList[5].iconImage->getWidth(), 1) << "blank, so the views never divide by 0";
-  ASSERT_TRUE(exitList[4].iconImage);
-  EXPECT_EQ(exitList[4].iconImage->getWidth(), 96);
-  EXPECT_FALSE(exitList[3].iconImage);
+  ASSERT_TRUE(exitList[5].iconImage) << "the pause was at most 30 s";
+  EXPECT_EQ(exitList[5].iconImage->getWidth(), 96);
+  ASSERT_TRUE(exitList[4].iconImage) << "after one failure the pause was half a second again";
+  ASSERT_TRUE(exitList[3].iconImage);
+  EXPECT_EQ(exitList[3].iconImage->getWidth(), 1) << "blank, so the views never divide by 0";
+  EXPECT_EQ(log.count("is no PNG or JPEG picture"), 1);
 }
 
 // List answers as a hostile server might send them, handed straight to the manager.
@@ -213,10 +239,12 @@ class AppManagerAnswerTest : public GameTest {
 };
 
 TEST_F(AppManagerAnswerTest, HostileAnswersGiveOneLogLineAndASoundList) {
+  const std::string own = std::string("market://details?id=") + ENCORE_PACKAGE_ID;
+  // More entries than are kept, our own (not recommended) the last of them.
   std::vector<std::string> many;
   for (int i = 0; i < 5000; ++i)
     many.push_back(app("A" + std::to_string(i), "x?id=a" + std::to_string(i)));
-  const std::string own = std::string("market://details?id=") + ENCORE_PACKAGE_ID;
+  many.push_back(app("Us", own, R"(,"is_recommend":0)"));
   struct Case {
     const char* name;
     std::string body;
@@ -239,7 +267,7 @@ TEST_F(AppManagerAnswerTest, HostileAnswersGiveOneLogLineAndASoundList) {
        false,
        {"Good"},
        true,
-       "5 entries skipped"},
+       "5 entries not listed"},
       {"members of the wrong type",
        answer({app("Typed", "x?id=t", R"(,"app_id":"7","ac_image1":[],"is_recommend":"1")")}),
        false,
@@ -266,7 +294,21 @@ TEST_F(AppManagerAnswerTest, HostileAnswersGiveOneLogLineAndASoundList) {
        true,
        "selfRecommend = 0",
        false},
-      {"a huge list", answer(many), false, {}, true, "only the first 64 are read"},
+      {"our own entry without an image or name",
+       answer({R"({"app_link":")" + own + R"(","app_image":"","is_recommend":0})",
+               app("B", "x?id=b")}),
+       false,
+       {"B"},
+       true,
+       "selfRecommend = 0",
+       false},
+      {"only installed entries, one without a name",
+       answer({R"({"app_link":"x?id=com.installed","app_image":"i"})"}),
+       false,
+       {},
+       true,
+       "is installed"},
+      {"a huge list", answer(many), false, {}, true, "only the first 64 applications", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -286,8 +328,9 @@ TEST_F(AppManagerAnswerTest, HostileAnswersGiveOneLogLineAndASoundList) {
     EXPECT_EQ(promotion()->getXinLoaded(), c.loaded);
     EXPECT_EQ(promotion()->getSelfRecommend(), c.selfRecommend);
     EXPECT_EQ(log.count("http fail:"), c.failed ? 1 : 0);
-    EXPECT_EQ(promotion()->getListRequests(), std::vector<std::string>{"http_xin_app"})
-        << "a failed answer is asked for again at once";
+    EXPECT_EQ(promotion()->getListRequests(),
+              c.failed ? std::vector<std::string>{} : std::vector<std::string>{"http_xin_app"})
+        << "a failed answer is asked for again after a pause";
     if (c.logNeedle) {
       EXPECT_EQ(log.count(c.logNeedle), 1);
     }
@@ -318,24 +361,37 @@ TEST_F(AppManagerAnswerTest, AListAlreadyLoadedIgnoresLaterAnswers) {
   EXPECT_EQ(namesOf(promotion()->getTuiChuList()), std::vector<std::string>{"First"});
 }
 
-TEST_F(AppManagerAnswerTest, IconsAreSharedByEqualNamesAndOversizedOnesAreRefusedBeforeDecoding) {
+TEST_F(AppManagerAnswerTest, IconsAreSharedByEqualNamesLargeOnesScaledDownHugeOnesNotDecoded) {
   promotion()->onResponse(
       true, "http_xin_app",
-      answer({app("Twin", "x?id=1"), app("Twin", "x?id=2"), app("Big", "x?id=3")}), "");
-  const std::vector<uint8_t> small = engine::Image(8, 4).encodePNG();
-  promotion()->onIconResponse(true, "xin_Twin", small.data(), small.size(), "");
+      answer({app("Twin", "x?id=1"), app("Twin", "x?id=2"), app("Wide", "x?id=3"),
+              app("Tall", "x?id=4"), app("Huge", "x?id=5")}),
+      "");
   const auto& list = promotion()->getXinList();
-  ASSERT_TRUE(list[0].iconImage);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int width, height;
+  } cases[] = {
+      {"Twin", engine::Image(8, 4).encodePNG(), 8, 4},
+      {"Wide", engine::Image(1024, 256).encodePNG(), 512, 128},
+      {"Tall", engine::Image(600, 2000).encodePNG(), 154, 512},
+      // Announces 4096 x 4096 in its header; refused before a pixel is decoded.
+      {"Huge", engine::Image(4096, 4096).encodePNG(), 1, 1},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    engine::LogCapture log;
+    promotion()->onIconResponse(true, std::string("xin_") + c.name, c.bytes.data(), c.bytes.size(),
+                                "");
+    const APP_TYPE& entry = list[i == 0 ? 0 : i + 1];
+    ASSERT_TRUE(entry.iconImage);
+    EXPECT_EQ(entry.iconImage->getWidth(), c.width);
+    EXPECT_EQ(entry.iconImage->getHeight(), c.height);
+    EXPECT_EQ(log.count("has more pixels than"), std::string(c.name) == "Huge" ? 1 : 0);
+  }
   EXPECT_EQ(list[0].iconImage, list[1].iconImage);
-  EXPECT_EQ(list[0].iconImage->getWidth(), 8);
-
-  const std::vector<uint8_t> big = engine::Image(AppManager::kMaxIconSide + 1, 2).encodePNG();
-  engine::LogCapture log;
-  promotion()->onIconResponse(true, "xin_Big", big.data(), big.size(), "");
-  ASSERT_TRUE(list[2].iconImage);
-  EXPECT_EQ(list[2].iconImage->getWidth(), 1);
-  EXPECT_EQ(log.count("is larger than 512 x 512"), 1);
-  EXPECT_EQ(log.lines().size(), 1u);
 }
 
 TEST_F(AppManagerAnswerTest, BadgePositionsAreDrawnFromThePopularListAndSpreadFromFifteenOn) {

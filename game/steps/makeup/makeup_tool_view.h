@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "game/toolkit/move_tool_view.h"
+
+// The makeup step's tool panel of six pages: eyebrow pencils, eyelash brushes, the eyeshadow
+// brush, the eyeliner, the blush brush and lipsticks paint on the face with the painting
+// engine; the eye tool and the colour boxes (hezi) are tapped to open their lists.
+class MakeUpToolView : public MoveToolView {
+ public:
+  static MakeUpToolView* create();
+
+  void onRun() override;
+  // The paint on the face is dropped with the panel.
+  void onExit() override;
+
+  void onToolClick(engine::Touch* touch) override;
+  bool onToolDropBegan(engine::Touch* touch) override;
+  void onToolDropMoved(engine::Touch* touch) override;
+  void onToolDropEnded(engine::Touch* touch) override;
+  void onDropEndCallBack(engine::Touch* touch) override;
+  void onDecodePage() override;
+
+  // Shows the chosen colour or style on a brush's tip ("tou").
+  void onAddJieMao(const std::string& name);
+  void onAddYanYing();
+  void onAddYanXian();
+  void onAddSaiHong();
+  // The tip pictures of the chosen colours.
+  std::string getJieMaoTou(const std::string& name) const;
+  std::string getYanYingTou() const;
+  std::string getYanXianTou() const;
+  std::string getSaiHongTou() const;
+};
