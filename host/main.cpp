@@ -180,8 +180,9 @@ int main(int argc, char** argv) {
   // end, the script is done or time is up
   // With a fixed step the fixture server's answers must not depend on the wall clock: each
   // frame waits for the requests in flight, so their completions run at the start of the frame
-  // after the one that sent them, in every run. (A real server may be slow; it is not waited for.)
-  const bool waitForAnswers = options->fixedStep && fixtureAnswers;
+  // after the one that sent them, in every run. A real server may be slow, and a fixture server
+  // told to misbehave may never answer: neither is waited for.
+  const bool waitForAnswers = options->fixedStep && fixtureAnswers && options->promoFault.empty();
   bool firstFrameShown = false;
   bool windowOpen = true;
   while (!quitRequested && (windowOpen = events.poll())) {

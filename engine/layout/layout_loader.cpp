@@ -137,9 +137,10 @@ void collectPictures(const NodeDescription& desc, std::vector<std::string>& pict
 }  // namespace
 
 std::vector<std::string> picturesOf(const std::string& file) {
-  std::optional<std::string> text = readFile(file);
-  if (!text) return {};
-  ParseResult parsed = parseDocument(*text);
+  FileUtils::ReadResult read = FileUtils::instance().readFile(file, kMaxLayoutFileBytes);
+  if (read.status != FileUtils::ReadStatus::Ok) return {};
+  ParseResult parsed = parseDocument(
+      std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
   if (!parsed.document) return {};
   std::vector<std::string> pictures;
   collectPictures(parsed.document->root, pictures);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -58,11 +56,12 @@ struct TextureCache::Preloader {
         job = std::move(queue.front());
         queue.pop_front();
       }
+      // The path is resolved already, so reading it touches no search path. A file too large
+      // or unreadable is left to the load on the main thread, which reports it.
       Image image;
-      std::ifstream in(job->path, std::ios::binary);
-      std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                 std::istreambuf_iterator<char>());
-      const bool ok = !bytes.empty() && image.initWithBytes(bytes.data(), bytes.size());
+      FileUtils::ReadResult file = FileUtils::instance().readFile(job->path, Image::kMaxFileBytes);
+      const bool ok = file.status == FileUtils::ReadStatus::Ok && !file.bytes.empty() &&
+                      image.initWithBytes(file.bytes.data(), file.bytes.size());
       {
         std::lock_guard lock(mutex);
         job->image = std::move(image);
