@@ -1,7 +1,12 @@
 // Drawing on the headless target (SDL's offscreen driver, Mesa llvmpipe): a frame of 300
 // sprites at 720 x 1280, and re-texturing a 512 x 512 sprite from an image as the painting pass
-// does 20 times a second (in place, compared with building a new texture each time).
+// does 20 times a second (in place, compared with building a new texture each time). Every
+// frame is waited for (the rasteriser has finished it), and the process's memory is reported.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "engine/base/random.h"
 #include "engine/core/runtime.h"
@@ -14,6 +19,17 @@
 namespace {
 
 using namespace engine;
+
+// Resident and peak resident memory of the process, in MB.
+void reportMemory(benchmark::State& state) {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["rss_MB"] = double(resident) * double(sysconf(_SC_PAGESIZE)) / 1048576.0;
+  state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
 
 std::unique_ptr<SdlRenderer> headless(int width, int height) {
   SdlRendererOptions options;
@@ -64,11 +80,16 @@ void BM_Frame300Sprites(benchmark::State& state) {
     scene->addChild(sprite);
   }
   runtime.step(0);
-  for (auto _ : state) runtime.step(1.0f / 60);
+  renderer->finish();
+  for (auto _ : state) {
+    runtime.step(1.0f / 60);
+    renderer->finish();
+  }
   state.SetItemsProcessed(state.iterations() * 301);
+  reportMemory(state);
   runtime.reset();
 }
-BENCHMARK(BM_Frame300Sprites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame300Sprites)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Replacing the pixels of a 512 x 512 texture and drawing it once (the upload happens there).
 void BM_UpdateTexture512(benchmark::State& state) {
@@ -93,11 +114,13 @@ void BM_UpdateTexture512(benchmark::State& state) {
     renderer->drawTexture(texture.get(), AffineTransform::identity(), Rect(0, 0, 512, 512),
                           {255, 255, 255, 255}, BlendMode::Normal);
     renderer->endFrame();
+    renderer->finish();
   }
+  reportMemory(state);
   state.SetBytesProcessed(state.iterations() * int64_t(images[0].getDataLen()));
   state.SetLabel(inPlace ? "update in place" : "new texture each time");
 }
-BENCHMARK(BM_UpdateTexture512)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateTexture512)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,8 +1,10 @@
 // The desktop host of Encore: opens the window (or the headless target), launches the game,
 // runs it through the runtime's frame step at 60 Hz (playing an input script when asked), and
 // closes everything again.
+#include <malloc.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,6 +17,7 @@
 #include "engine/render/frame.h"
 #include "engine/services/audio.h"
 #include "engine/services/file_utils.h"
+#include "engine/services/http_client.h"
 #include "engine/services/java/registry/registry_java_bridge.h"
 #include "engine/services/settings.h"
 #include "game/app/app_delegate.h"
@@ -28,6 +31,13 @@
 #include "host/script_runner.h"
 
 namespace {
+// How long a fixed-step frame waits for the fixture server before it gives up on repeatability.
+constexpr std::chrono::milliseconds kAnswerWait{10'000};
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
 
 // Whether the run's peak resident memory stayed within `limitMb` MiB (a line says it if not).
 bool withinMemory(int limitMb) {
@@ -44,6 +54,13 @@ bool withinMemory(int limitMb) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
+#if defined(__GLIBC__)
+  // Decoded pictures are large and short-lived, and are decoded on worker threads: glibc would
+  // otherwise raise its mmap threshold after the first few and keep their memory in per-thread
+  // heaps after they are freed. Mapped separately, a freed picture goes back to the system.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   // ---- setup
   std::string error;
   auto options = host::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
@@ -81,6 +98,7 @@ int main(int argc, char** argv) {
   // build's address.
   PromoServer fixtureServer;
   fixtureServer.setIconFolder(host::defaultContentDir(ENCORE_CONTENT_DIR) + "/promo/icons");
+  bool fixtureAnswers = false;
   PromoServer::Fault fault{};
   if (!options->promoFault.empty()) {
     if (!PromoServer::faultNamed(options->promoFault, fault)) {
@@ -94,6 +112,7 @@ int main(int argc, char** argv) {
     PromotionServerAddress::setBaseUrl(options->promoUrl);
   } else if (fixtureServer.start()) {
     PromotionServerAddress::setBaseUrl(fixtureServer.baseUrl());
+    fixtureAnswers = true;
   } else {
     engine::log("encore: no fixture promotion server; asking %s",
                 PromotionServerAddress::getBaseUrl().c_str());
@@ -114,6 +133,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The first screen's pictures are decoded while the surface opens.
+  if (options->layouts.empty()) AppDelegate::prepareLaunch();
   // The game states the rendering context it wants before the surface exists.
   const RenderingContextAttributes wanted = AppDelegate::initGLContextAttrs();
   auto renderer = host::openRenderer(
@@ -121,6 +142,7 @@ int main(int argc, char** argv) {
       engine::GlContextBits{wanted.redBits, wanted.greenBits, wanted.blueBits, wanted.alphaBits,
                             wanted.depthBits, wanted.stencilBits, wanted.multisamples});
   if (!renderer) return 1;
+  if (!options->recordFrames.empty() && !renderer->recordFrames(options->recordFrames)) return 1;
   engine::attachRenderer(renderer.get());
   std::printf("encore: %s, %d x %d points, OpenGL %s, data in %s\n",
               options->headless ? "headless" : "window", options->width, options->height,
@@ -156,11 +178,29 @@ int main(int argc, char** argv) {
 
   // ---- loop: one frame of the runtime per pass, until the window closes, the game asks to
   // end, the script is done or time is up
+  // With a fixed step the fixture server's answers must not depend on the wall clock: each
+  // frame waits for the requests in flight, so their completions run at the start of the frame
+  // after the one that sent them, in every run. A real server may be slow, and a fixture server
+  // told to misbehave may never answer: neither is waited for.
+  const bool waitForAnswers = options->fixedStep && fixtureAnswers && options->promoFault.empty();
+  bool firstFrameShown = false;
   bool windowOpen = true;
   while (!quitRequested && (windowOpen = events.poll())) {
     float dt = pacer.next();
+    if (waitForAnswers && !engine::HttpClient::instance().waitUntilIdle(kAnswerWait)) {
+      engine::log("encore: the fixture server has not answered within %lld ms",
+                  static_cast<long long>(kAnswerWait.count()));
+    }
     if (runtime.isAnimating()) screenshots.arm(runtime.getTotalTime() + dt, *renderer);
     runtime.step(dt);
+    if (!firstFrameShown) {
+      firstFrameShown = true;
+      if (!options->recordFrames.empty()) {
+        std::printf("encore: first frame shown %.1f ms after the start\n",
+                    millisecondsSince(started));
+        std::fflush(stdout);  // the replay benchmark times the arrival of this line
+      }
+    }
     if (script) {
       script->update(dt);
       if (script->finished()) break;
@@ -174,10 +214,14 @@ int main(int argc, char** argv) {
 
   // ---- teardown: values the store could not write yet get a last try; the scene goes
   // before the renderer it draws with
+  const auto ending = std::chrono::steady_clock::now();
   engine::Settings::instance().flush();
   AppDelegate::destroyForProcess();
   runtime.reset();
   renderer.reset();
+  if (!options->recordFrames.empty()) {
+    std::printf("encore: teardown took %.1f ms\n", millisecondsSince(ending));
+  }
   const int screenshotFailures = screenshots.reportMissing();
   if (script && script->exitCode() != 0) return script->exitCode();
   if (options->maxMemoryMb > 0 && !withinMemory(options->maxMemoryMb)) return 1;

@@ -107,6 +107,10 @@ const std::vector<Flag>& flags() {
          o.quitAfter = seconds;
          return true;
        }},
+      {"--record-frames",
+       {"FILE"},
+       "write every frame's drawing to FILE (for the bare SDL replay benchmark)",
+       [](Options& o, auto v) { return !(o.recordFrames = v[0]).empty(); }},
       {"--data-dir",
        {"DIR"},
        "keep the settings store in DIR (default: the XDG data home's encore folder)",

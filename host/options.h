@@ -45,6 +45,8 @@ struct Options {
   int maxMemoryMb = 0;
   // The package identifiers the desktop shell reports as installed; unset = its default few.
   std::optional<std::vector<std::string>> installedApps;
+  // A file that receives every frame's drawing, for bench/bare_sdl_replay; empty = none.
+  std::string recordFrames;
   // Layouts to look at instead of the game, later ones drawn over earlier ones.
   std::vector<ShownLayout> layouts;
 };

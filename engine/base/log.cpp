@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -9,6 +10,12 @@ namespace {
 LogSink& sink() {
   static LogSink current;
   return current;
+}
+
+// Worker threads (transfers, picture decoding) log too: one line at a time.
+std::mutex& sinkMutex() {
+  static std::mutex mutex;
+  return mutex;
 }
 
 }  // namespace
@@ -21,6 +28,7 @@ void log(const char* format, ...) {
   va_end(args);
   if (n < 0) return;
   std::string_view line(buffer, static_cast<size_t>(n) < sizeof buffer ? n : sizeof buffer - 1);
+  std::lock_guard lock(sinkMutex());
   if (sink()) {
     sink()(line);
   } else {
@@ -29,6 +37,7 @@ void log(const char* format, ...) {
 }
 
 LogSink setLogSink(LogSink next) {
+  std::lock_guard lock(sinkMutex());
   LogSink previous = std::move(sink());
   sink() = std::move(next);
   return previous;

@@ -1,5 +1,6 @@
 #include "engine/layout/layout_loader.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/base/log.h"
@@ -119,6 +120,39 @@ Node* load(const std::string& file) {
   Node* empty = Node::create();
   empty->setAnchorPoint(Vec2(0, 0));
   return empty;
+}
+
+namespace {
+
+void addPicture(std::vector<std::string>& pictures, const std::string& file) {
+  if (!file.empty() && std::find(pictures.begin(), pictures.end(), file) == pictures.end())
+    pictures.push_back(file);
+}
+
+void collectPictures(const NodeDescription& desc, std::vector<std::string>& pictures) {
+  if (desc.type == NodeType::Sprite) addPicture(pictures, desc.file);
+  for (const NodeDescription& child : desc.children) collectPictures(child, pictures);
+}
+
+}  // namespace
+
+std::vector<std::string> picturesOf(const std::string& file) {
+  FileUtils::ReadResult read = FileUtils::instance().readFile(file, kMaxLayoutFileBytes);
+  if (read.status != FileUtils::ReadStatus::Ok) return {};
+  ParseResult parsed = parseDocument(
+      std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
+  if (!parsed.document) return {};
+  std::vector<std::string> pictures;
+  collectPictures(parsed.document->root, pictures);
+  if (const auto& timeline = parsed.document->timeline) {
+    for (const Track& track : timeline->tracks) {
+      if (track.property != TrackProperty::File) continue;
+      for (const Keyframe& key : track.keys)
+        if (const auto* picture = std::get_if<std::string>(&key.value))
+          addPicture(pictures, *picture);
+    }
+  }
+  return pictures;
 }
 
 Timeline* loadTimeline(const std::string& file) {

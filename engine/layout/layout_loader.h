@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/layout/layout_document.h"
 #include "engine/layout/timeline.h"
@@ -28,5 +29,10 @@ Timeline* loadTimeline(const std::string& file);
 
 // The node tree of a parsed description, autoreleased.
 Node* build(const Document& document);
+
+// The picture files a layout file's sprites and timeline show, each once, in the order they
+// first appear (so they can be decoded before the layout is loaded). Quiet: a missing or broken
+// file gives none, and load() reports it when the screen is built.
+std::vector<std::string> picturesOf(const std::string& file);
 
 }  // namespace engine::layout

@@ -257,8 +257,9 @@ std::vector<uint8_t> Image::encodePNG() const {
   png.width = uint32_t(width_);
   png.height = uint32_t(height_);
   png.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_get_memory_size(png, size, 0, pixels_.data(), 0, nullptr)) return {};
+  // Encoded once into a buffer of the largest size the encoding can take (asking libpng for the
+  // exact size first would run the whole encoder twice).
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
   std::vector<uint8_t> out(size);
   if (!png_image_write_to_memory(&png, out.data(), &size, 0, pixels_.data(), 0, nullptr)) return {};
   out.resize(size);

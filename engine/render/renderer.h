@@ -41,6 +41,9 @@ class Renderer {
   virtual void beginFrame(Size viewSize, Color4B clear) = 0;
   // Shows the frame (after running the captures asked for with captureFrame).
   virtual void endFrame() = 0;
+  // Blocks until everything drawn so far has reached its target (for measurements and for
+  // bounding the frames a software rasteriser keeps queued).
+  virtual void finish() {}
 
   // Draws indexed triangles; a null texture draws plain vertex colours.
   virtual void drawTriangles(Texture2D* texture, std::span<const Vertex> vertices,

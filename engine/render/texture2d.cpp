@@ -16,6 +16,16 @@ Texture2D* Texture2D::createWithImage(const Image& image) {
   return texture;
 }
 
+Texture2D* Texture2D::createWithImage(Image&& image) {
+  auto* texture = new Texture2D();
+  if (!texture->initWithImage(std::move(image))) {
+    delete texture;
+    return nullptr;
+  }
+  texture->autorelease();
+  return texture;
+}
+
 Texture2D* Texture2D::createRenderTarget(int width, int height) {
   auto* texture = new Texture2D();
   if (!texture->initAsRenderTarget(width, height)) {
@@ -30,7 +40,13 @@ bool Texture2D::initWithImage(const Image& image) {
   if (image.isEmpty()) return false;
   Image copy;
   copy.initWithRawData(image.getData(), image.getWidth(), image.getHeight());
-  image_ = std::move(copy);
+  return initWithImage(std::move(copy));
+}
+
+bool Texture2D::initWithImage(Image&& image) {
+  if (image.isEmpty()) return false;
+  image_ = std::move(image);
+  sourceFile_.clear();
   width_ = image_.getWidth();
   height_ = image_.getHeight();
   renderTarget_ = false;
@@ -56,9 +72,29 @@ bool Texture2D::initAsRenderTarget(int width, int height) {
 bool Texture2D::update(const Image& image) {
   if (renderTarget_ || image.isEmpty()) return false;
   if (image.getWidth() != width_ || image.getHeight() != height_) return initWithImage(image);
-  std::memcpy(image_.getData(), image.getData(), image.getDataLen());
+  if (image_.isEmpty()) {
+    image_.initWithRawData(image.getData(), image.getWidth(), image.getHeight());
+  } else {
+    std::memcpy(image_.getData(), image.getData(), image.getDataLen());
+  }
+  sourceFile_.clear();  // painted over: these pixels are no file's any more
   ++revision_;
   return true;
+}
+
+const Image& Texture2D::getImage() const {
+  if (image_.isEmpty() && !renderTarget_ && !sourceFile_.empty()) {
+    Image reread;
+    if (reread.initWithFile(sourceFile_) && reread.getWidth() == width_ &&
+        reread.getHeight() == height_) {
+      image_ = std::move(reread);
+    }
+  }
+  return image_;
+}
+
+void Texture2D::onUploaded() {
+  if (!sourceFile_.empty()) image_ = Image();
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/base/geometry.h"
 #include "engine/base/ref.h"
@@ -18,18 +19,23 @@ class TextureResource {
   virtual const Renderer* owner() const = 0;
 };
 
-// A picture ready to be drawn. Either backed by an image (the pixels stay in memory and are
-// uploaded by whichever renderer draws the texture first) or a render target of a given size,
-// whose pixels live only in the renderer. One texture pixel is one point.
+// A picture ready to be drawn. Either backed by an image (uploaded by whichever renderer draws
+// the texture first) or a render target of a given size, whose pixels live only in the
+// renderer. One texture pixel is one point. A texture of a picture file lets go of its pixels
+// once they are uploaded (the GPU copy is what is drawn) and reads the file again should they be
+// asked for; a texture made from pixels in memory keeps them.
 class Texture2D : public Ref {
  public:
   // Autoreleased; null for an empty image.
   static Texture2D* createWithImage(const Image& image);
+  // The same, taking over the image's pixels instead of copying them.
+  static Texture2D* createWithImage(Image&& image);
   // An RGBA render target of width x height pixels, transparent until drawn into.
   static Texture2D* createRenderTarget(int width, int height);
 
   Texture2D() = default;
   bool initWithImage(const Image& image);
+  bool initWithImage(Image&& image);
   bool initAsRenderTarget(int width, int height);
 
   // Replaces the pixels. An image of the same size is copied in place and uploaded with the
@@ -42,7 +48,14 @@ class Texture2D : public Ref {
   Size getContentSize() const { return {float(width_), float(height_)}; }
   bool isRenderTarget() const { return renderTarget_; }
   // The pixels as last set; empty for a render target.
-  const Image& getImage() const { return image_; }
+  const Image& getImage() const;
+  // Marks the pixels as those of the picture file at `path` (a resolved path), so that they
+  // may be let go of after the upload.
+  void setSourceFile(std::string path) { sourceFile_ = std::move(path); }
+  // Called by a renderer once it holds the pixels: lets go of them when they can be read again.
+  void onUploaded();
+  // Whether the decoded pixels are in memory now.
+  bool holdsPixels() const { return !image_.isEmpty(); }
   // Counts pixel replacements, so a renderer knows when its copy is stale.
   uint32_t getRevision() const { return revision_; }
 
@@ -55,7 +68,8 @@ class Texture2D : public Ref {
   int height_ = 0;
   bool renderTarget_ = false;
   uint32_t revision_ = 0;
-  Image image_;
+  mutable Image image_;
+  std::string sourceFile_;  // where released pixels are read from again
   std::unique_ptr<TextureResource> resource_;
 };
 

@@ -1,5 +1,10 @@
 #include "engine/render/texture_cache.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/core/runtime.h"
@@ -7,13 +12,143 @@
 
 namespace engine {
 
+// A few worker threads that decode pictures from resolved paths, started on first use and
+// joined when the cache goes at process exit. Only decoded pixels cross threads (under the
+// mutex); textures and nodes stay on the main thread.
+struct TextureCache::Preloader {
+  struct Job {
+    std::string path;
+    bool done = false;
+    bool ok = false;
+    Image image;
+  };
+
+  std::mutex mutex;
+  std::condition_variable work;  // a job was queued, or stopping
+  std::condition_variable done;  // a job finished
+  std::deque<std::shared_ptr<Job>> queue;
+  std::unordered_map<std::string, std::shared_ptr<Job>> jobs;  // by path, until cached
+  bool stopping = false;
+  std::vector<std::thread> threads;
+
+  ~Preloader() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    work.notify_all();
+    for (std::thread& thread : threads) thread.join();
+  }
+
+  void start() {
+    if (!threads.empty()) return;
+    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 6u);
+    for (unsigned i = 0; i < count; ++i) threads.emplace_back([this] { run(); });
+  }
+
+  void run() {
+    for (;;) {
+      std::shared_ptr<Job> job;
+      {
+        std::unique_lock lock(mutex);
+        work.wait(lock, [this] { return stopping || !queue.empty(); });
+        if (stopping) return;
+        job = std::move(queue.front());
+        queue.pop_front();
+      }
+      // The path is resolved already, so reading it touches no search path. A file too large
+      // or unreadable is left to the load on the main thread, which reports it.
+      Image image;
+      FileUtils::ReadResult file = FileUtils::instance().readFile(job->path, Image::kMaxFileBytes);
+      const bool ok = file.status == FileUtils::ReadStatus::Ok && !file.bytes.empty() &&
+                      image.initWithBytes(file.bytes.data(), file.bytes.size());
+      {
+        std::lock_guard lock(mutex);
+        job->image = std::move(image);
+        job->ok = ok;
+        job->done = true;
+      }
+      done.notify_all();
+      // The main thread caches it at the start of its next step.
+      Runtime::instance().post([] { TextureCache::instance().adoptPreloads(); });
+    }
+  }
+};
+
 TextureCache& TextureCache::instance() {
   static TextureCache cache;
   return cache;
 }
 
-TextureCache::TextureCache() {
+TextureCache::TextureCache() : preloader_(std::make_unique<Preloader>()) {
   Runtime::instance().addPurgeHook([this] { removeUnusedTextures(); });
+}
+
+TextureCache::~TextureCache() = default;
+
+void TextureCache::preload(const std::vector<std::string>& files) {
+  std::vector<std::shared_ptr<Preloader::Job>> fresh;
+  {
+    std::lock_guard lock(preloader_->mutex);
+    for (const std::string& file : files) {
+      std::string path = FileUtils::instance().fullPathForFilename(file);
+      if (path.empty() || textures_.contains(path) || preloader_->jobs.contains(path)) continue;
+      auto job = std::make_shared<Preloader::Job>();
+      job->path = path;
+      preloader_->jobs.emplace(std::move(path), job);
+      preloader_->queue.push_back(job);
+      fresh.push_back(std::move(job));
+    }
+    if (!fresh.empty()) preloader_->start();
+  }
+  preloader_->work.notify_all();
+}
+
+void TextureCache::finishPreloads() {
+  {
+    std::unique_lock lock(preloader_->mutex);
+    preloader_->done.wait(lock, [this] {
+      return std::all_of(preloader_->jobs.begin(), preloader_->jobs.end(),
+                         [](const auto& entry) { return entry.second->done; });
+    });
+  }
+  adoptPreloads();
+}
+
+size_t TextureCache::getPreloadCount() const {
+  std::lock_guard lock(preloader_->mutex);
+  return preloader_->jobs.size();
+}
+
+void TextureCache::adoptPreloads() {
+  std::vector<std::shared_ptr<Preloader::Job>> finished;
+  {
+    std::lock_guard lock(preloader_->mutex);
+    for (auto it = preloader_->jobs.begin(); it != preloader_->jobs.end();) {
+      if (!it->second->done) {
+        ++it;
+        continue;
+      }
+      finished.push_back(std::move(it->second));
+      it = preloader_->jobs.erase(it);
+    }
+  }
+  for (const auto& job : finished) {
+    if (job->ok && !textures_.contains(job->path)) addFileImage(std::move(job->image), job->path);
+  }
+}
+
+Texture2D* TextureCache::takePreload(const std::string& path) {
+  std::shared_ptr<Preloader::Job> job;
+  {
+    std::unique_lock lock(preloader_->mutex);
+    auto found = preloader_->jobs.find(path);
+    if (found == preloader_->jobs.end()) return nullptr;
+    job = found->second;
+    preloader_->done.wait(lock, [&job] { return job->done; });
+    preloader_->jobs.erase(path);
+  }
+  return job->ok ? addFileImage(std::move(job->image), path) : nullptr;
 }
 
 std::string TextureCache::resolve(const std::string& file) {
@@ -25,15 +160,31 @@ Texture2D* TextureCache::addImage(const std::string& file) {
   std::string path = resolve(file);
   auto found = textures_.find(path);
   if (found != textures_.end()) return found->second.get();
+  if (Texture2D* preloaded = takePreload(path)) return preloaded;
+  ++decodedOnRequest_;
+  if (decodeListener_) decodeListener_(path);
   Image image;
   if (!image.initWithFile(path)) return nullptr;
-  return addImage(image, path);
+  return addFileImage(std::move(image), path);
 }
 
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
   Texture2D* texture = Texture2D::createWithImage(image);
   if (!texture) return nullptr;
   textures_[key] = RefPtr<Texture2D>(texture);
+  return texture;
+}
+
+Texture2D* TextureCache::addImage(Image&& image, const std::string& key) {
+  Texture2D* texture = Texture2D::createWithImage(std::move(image));
+  if (!texture) return nullptr;
+  textures_[key] = RefPtr<Texture2D>(texture);
+  return texture;
+}
+
+Texture2D* TextureCache::addFileImage(Image&& image, const std::string& path) {
+  Texture2D* texture = addImage(std::move(image), path);
+  if (texture) texture->setSourceFile(path);
   return texture;
 }
 

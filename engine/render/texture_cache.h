@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/ref.h"
 #include "engine/render/texture2d.h"
@@ -20,8 +23,28 @@ class TextureCache {
   // Caches a texture of `image` under `key`, replacing what was cached there; null for an
   // empty image.
   Texture2D* addImage(const Image& image, const std::string& key);
+  // The same, taking over the image's pixels.
+  Texture2D* addImage(Image&& image, const std::string& key);
   // The cached texture of a file or key, or null; never loads.
   Texture2D* getTextureForKey(const std::string& key) const;
+
+  // Decodes the pictures of `files` that are neither cached nor being decoded on worker
+  // threads; each is added to the cache on the main thread at the start of a later step (the
+  // GPU copy follows at its first draw, as for any texture). A picture asked for with addImage
+  // while it is being decoded waits for that decode instead of decoding it again, so what the
+  // cache holds never depends on how fast the workers were. Missing files are skipped quietly:
+  // the later addImage reports them.
+  void preload(const std::vector<std::string>& files);
+  // Blocks until every preload has been decoded, and caches the results.
+  void finishPreloads();
+  // Pictures being decoded or decoded and not yet cached.
+  size_t getPreloadCount() const;
+  // Pictures addImage has decoded itself, on the calling thread, since the process started.
+  size_t getDecodedOnRequestCount() const { return decodedOnRequest_; }
+  // Called with the resolved path of every picture addImage decodes itself (null: nobody).
+  void setDecodeListener(std::function<void(const std::string& path)> listener) {
+    decodeListener_ = std::move(listener);
+  }
 
   void removeTexture(Texture2D* texture);
   void removeTextureForKey(const std::string& key);
@@ -36,7 +59,19 @@ class TextureCache {
 
  private:
   TextureCache();
+  ~TextureCache();
+  // Moves the finished preloads into the cache.
+  void adoptPreloads();
+  // Caches the pixels decoded from the picture file at `path`, under that path.
+  Texture2D* addFileImage(Image&& image, const std::string& path);
+  // Caches the preload of `path` (waiting for its decode); null when there is none or it failed.
+  Texture2D* takePreload(const std::string& path);
+
   std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+  struct Preloader;
+  std::unique_ptr<Preloader> preloader_;
+  size_t decodedOnRequest_ = 0;
+  std::function<void(const std::string&)> decodeListener_;
 };
 
 }  // namespace engine

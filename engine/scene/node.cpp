@@ -150,8 +150,11 @@ void Node::detachChild(size_t index, bool cleanup) {
   Node* child = children_[index];
   if (child->running_) child->onExit();
   if (cleanup) child->cleanup();
-  // onExit or cleanup may have changed the children; find the child again.
-  auto it = std::find(children_.begin(), children_.end(), child);
+  // onExit or cleanup may have changed the children; find the child again (usually still at
+  // `index`, which keeps removing every child, last first, linear).
+  auto it = index < children_.size() && children_[index] == child
+                ? children_.begin() + std::ptrdiff_t(index)
+                : std::find(children_.begin(), children_.end(), child);
   if (it == children_.end()) return;
   children_.erase(it);
   child->parent_ = nullptr;

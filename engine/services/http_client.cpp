@@ -101,6 +101,8 @@ struct HttpClient::Worker {
   Poster poster;                    // guarded by mutex
   std::list<HttpRequest> incoming;  // guarded by mutex
   bool stopping = false;            // guarded by mutex
+  size_t inFlight = 0;              // guarded by mutex: sent, completion not yet posted
+  std::condition_variable idle;
   CURLM* multi = nullptr;
   std::list<Transfer> running;  // worker thread only
   std::thread thread;
@@ -119,13 +121,18 @@ void HttpClient::Worker::deliver(HttpRequest& request, HttpResponse response) {
   }
   if (!post) {
     log("http: no main-thread poster; dropped the completion of %s", request.url.c_str());
-    return;
+  } else {
+    // The client may be gone by the time the main thread runs this; then nothing is called.
+    post([weak = self, completion = std::move(request.completion), response = std::move(response)] {
+      auto alive = weak.lock();
+      if (alive && completion) completion(*alive->client, response);
+    });
   }
-  // The client may be gone by the time the main thread runs this; then nothing is called.
-  post([weak = self, completion = std::move(request.completion), response = std::move(response)] {
-    auto alive = weak.lock();
-    if (alive && completion) completion(*alive->client, response);
-  });
+  {
+    std::lock_guard lock(mutex);
+    --inFlight;
+  }
+  idle.notify_all();
 }
 
 void HttpClient::Worker::start(HttpRequest request) {
@@ -211,6 +218,10 @@ void HttpClient::send(HttpRequest request) {
   if (standIn_) {
     HttpResponse response = standIn_(request);
     response.tag = request.tag;
+    {
+      std::lock_guard lock(worker_->mutex);
+      ++worker_->inFlight;  // deliver() counts it done
+    }
     worker_->deliver(request, std::move(response));
     return;
   }
@@ -218,8 +229,14 @@ void HttpClient::send(HttpRequest request) {
     std::lock_guard lock(worker_->mutex);
     if (worker_->stopping) return;
     worker_->incoming.push_back(std::move(request));
+    ++worker_->inFlight;
   }
   curl_multi_wakeup(worker_->multi);
+}
+
+bool HttpClient::waitUntilIdle(std::chrono::milliseconds limit) {
+  std::unique_lock lock(worker_->mutex);
+  return worker_->idle.wait_for(lock, limit, [this] { return worker_->inFlight == 0; });
 }
 
 void HttpClient::setStandIn(StandIn standIn) {

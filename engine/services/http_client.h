@@ -64,6 +64,10 @@ class HttpClient {
   void send(HttpRequest request);
   // Where completions go from now on.
   void setPoster(Poster poster);
+  // Blocks until the completion of every request sent so far has been handed to the poster, or
+  // until `limit` has passed; true when nothing is in flight. A host stepping a fixed clock calls
+  // this before each frame, so answers arrive at the same frame in every run.
+  bool waitUntilIdle(std::chrono::milliseconds limit);
   // Answers requests in place of the network (fuzzing, tests): while set, send() makes no
   // transfer but calls `standIn` on the calling thread and posts its answer (with the
   // request's tag) as the completion. Null goes back to the network.

@@ -6,6 +6,7 @@
 #include "game/app/main_layer.h"
 #include "game/app/mivo_main.h"
 #include "game/app/screen_manager.h"
+#include "game/app/screen_preload.h"
 #include "game/policy/policy_manager.h"
 #include "game/state/process_singletons.h"
 
@@ -37,6 +38,10 @@ void AppDelegate::destroyForProcess() {
 
 RenderingContextAttributes AppDelegate::initGLContextAttrs() {
   return {};
+}
+
+void AppDelegate::prepareLaunch() {
+  preloadLaunchPictures(consentGiven());
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

@@ -34,6 +34,9 @@ class AppDelegate {
   static void destroyForProcess();
 
   static RenderingContextAttributes initGLContextAttrs();
+  // Before the rendering surface is opened (the settings store open): starts decoding the first
+  // screen's pictures on worker threads, so that the decoding overlaps the surface's start.
+  static void prepareLaunch();
 
   // The platform's way to make a view when the engine has none at launch.
   void setViewFactory(ViewFactory factory) { viewFactory_ = std::move(factory); }

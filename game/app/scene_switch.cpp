@@ -3,6 +3,7 @@
 #include "engine/actions/interval_actions.h"
 #include "engine/base/log.h"
 #include "engine/core/runtime.h"
+#include "engine/render/texture_cache.h"
 #include "engine/scene/sprite.h"
 #include "game/app/bg_layer.h"
 #include "game/app/button_layer.h"
@@ -12,6 +13,7 @@
 #include "game/app/main_layer.h"
 #include "game/app/map_view.h"
 #include "game/app/screen_manager.h"
+#include "game/app/screen_preload.h"
 #include "game/app/ui_layer.h"
 #include "game/platform/pingfen_manager.h"
 #include "game/platform/sdk_manager.h"
@@ -86,6 +88,9 @@ void MivoScreenManager::changeScene(CURRENTSCENE scene, bool loading) {
     // Popups stay: only the screen and its background go.
     removeChildrenOf(MivoMainLayer::getInstance());
     removeChildrenOf(MivoBgLayer::getInstance());
+    // Nothing covers this switch: the new screen's pictures are decoded side by side first.
+    preloadScreenPictures(scene);
+    engine::TextureCache::instance().finishPreloads();
     loadingCallBack();
     return;
   }
@@ -106,8 +111,10 @@ void MivoScreenManager::changeScene(CURRENTSCENE scene, bool loading) {
         removeChildrenOf(MivoBgLayer::getInstance());
       }),
       engine::DelayTime::create(kPurgeDelay),
-      engine::CallFunc::create([cover, native] {
+      engine::CallFunc::create([cover, native, scene] {
         engine::Runtime::instance().purgeCachedData();
+        // While the cover waits, the new screen's pictures are decoded on worker threads.
+        preloadScreenPictures(scene);
         engine::log("native_map isNativaMap = %d", native ? 1 : 0);
         // The platform resumes and renames the view when its native advert closes; until then
         // the switch waits here. A close that came early has renamed it already.
@@ -123,6 +130,7 @@ void MivoScreenManager::changeScene(CURRENTSCENE scene, bool loading) {
 
 void MivoScreenManager::loadingCallBack() {
   changing = false;
+  const ScreenBuildRecorder recorder(currentScene);
   if (MivoButtonLayer* buttons = MivoButtonLayer::getInstance()) buttons->changeScene();
 
   engine::Node* view = nullptr;

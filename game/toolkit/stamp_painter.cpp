@@ -20,6 +20,8 @@ namespace {
 
 // Radii up to this size get their cover weights from a table of (2r + 1)² entries.
 constexpr int64_t kMaxTableRadius = 256;
+// Radii up to this size find the half-width of each disc row in a table.
+constexpr int kMaxHalfWidthRadius = 4096;
 // Pixels whose cover weights are computed before one blend run (beyond the table).
 constexpr int64_t kWeightChunk = 64;
 // Weight arrays are read in blocks of four pixels, so they carry three entries more.
@@ -234,7 +236,9 @@ struct StampPainter::Target {
   const uint8_t* source;
   int64_t width;
   int64_t height;
-  int64_t pixels;  // paintable pixels: a prefix of the canvas's pixel order
+  int64_t pixels;             // paintable pixels: a prefix of the canvas's pixel order
+  int64_t halfWidthRadius;    // the radius `halfWidths` was built for; -1 for none
+  const int32_t* halfWidths;  // by |dy| < radius: the half-width of a disc row
 };
 
 // Calls fn(y, x0, canvasBytes, sourceBytes, count) for every row of `rect` that lands on the
@@ -257,7 +261,9 @@ void StampPainter::forEachSpan(const Target& target, int radius, const DrawRect&
     int64_t spanX1 = x1;
     if (rect.isRound) {
       const int64_t dy = y - rect.centerY;
-      const int64_t halfWidth = floorSqrt(r * r - dy * dy - 1);
+      const int64_t halfWidth = r == target.halfWidthRadius
+                                    ? target.halfWidths[static_cast<size_t>(std::llabs(dy))]
+                                    : floorSqrt(r * r - dy * dy - 1);
       spanX0 = std::max<int64_t>(spanX0, rect.centerX - halfWidth);
       spanX1 = std::min<int64_t>(spanX1, rect.centerX + halfWidth);
     }
@@ -267,6 +273,79 @@ void StampPainter::forEachSpan(const Target& target, int radius, const DrawRect&
     const size_t offset = static_cast<size_t>(rowStart + spanX0) * 4;
     fn(y, spanX0, target.canvas + offset, target.source + offset, spanX1 - spanX0 + 1);
   }
+}
+
+namespace {
+
+bool isColumn(const DrawRect& rect) {
+  return !rect.isRound && rect.minX == rect.maxX;
+}
+
+// The end of the column group that starts at `first`: one-column boxes in strictly rising or
+// strictly falling columns (no two share a pixel). A group of one is an ordinary stamp.
+size_t columnGroupEnd(std::span<const DrawRect> rects, size_t first) {
+  if (!isColumn(rects[first])) return first + 1;
+  int direction = 0;
+  size_t end = first + 1;
+  for (; end < rects.size() && isColumn(rects[end]); ++end) {
+    const int64_t step = int64_t{rects[end].minX} - rects[end - 1].minX;
+    const int sign = step > 0 ? 1 : step < 0 ? -1 : 0;
+    if (sign == 0 || (direction != 0 && sign != direction)) break;
+    direction = sign;
+  }
+  return end;
+}
+
+}  // namespace
+
+// Calls fn(y, x0, canvasBytes, sourceBytes, count, columns) for every run of touching columns
+// of a column group in each row, left to right, where `columns` are the group's stamps of the
+// run, in the order of their pixels.
+template <class RunFn>
+void StampPainter::forEachColumnRun(const Target& target, std::span<const DrawRect> columns,
+                                    RunFn&& fn) {
+  if (columns.size() > 1 && columns[1].minX < columns[0].minX) {
+    rising_.assign(columns.rbegin(), columns.rend());
+    columns = rising_;
+  }
+  int64_t top = INT64_MIN, bottom = INT64_MAX;
+  for (const DrawRect& column : columns) {
+    top = std::max<int64_t>(top, column.maxY);
+    bottom = std::min<int64_t>(bottom, column.minY);
+  }
+  top = std::min<int64_t>(top, target.height);
+  bottom = std::max<int64_t>(bottom, 1);
+  const size_t n = columns.size();
+  for (int64_t y = bottom; y <= top; ++y) {
+    const int64_t rowStart = (target.height - y) * target.width;
+    const int64_t rowEnd = std::min<int64_t>(target.width, target.pixels - rowStart);
+    size_t k = 0;
+    while (k < n) {
+      const DrawRect& c = columns[k];
+      if (y < c.minY || y > c.maxY || c.minX < 0 || c.minX >= rowEnd) {
+        ++k;
+        continue;
+      }
+      size_t end = k + 1;
+      while (end < n && columns[end].minX == columns[end - 1].minX + 1 &&
+             columns[end].minX < rowEnd && y >= columns[end].minY && y <= columns[end].maxY) {
+        ++end;
+      }
+      const size_t offset = static_cast<size_t>(rowStart + c.minX) * 4;
+      fn(y, target.canvas + offset, target.source + offset, static_cast<int64_t>(end - k),
+         columns.subspan(k, end - k));
+      k = end;
+    }
+  }
+}
+
+void StampPainter::prepareHalfWidths(int64_t radius) {
+  if (radius == halfWidthRadius_ || radius > kMaxHalfWidthRadius) return;
+  halfWidthRadius_ = static_cast<int>(radius);
+  const int64_t r = radius;
+  halfWidths_.assign(static_cast<size_t>(std::max<int64_t>(r, 1)), 0);
+  for (int64_t dy = 0; dy < r; ++dy)
+    halfWidths_[static_cast<size_t>(dy)] = static_cast<int32_t>(floorSqrt(r * r - dy * dy - 1));
 }
 
 void StampPainter::prepareCover(int radius) {
@@ -307,11 +386,22 @@ bool StampPainter::copy(const Target& target, int radius, std::span<const DrawRe
 
 bool StampPainter::clear(const Target& target, int radius, std::span<const DrawRect> rects) {
   uint8_t changed = 0;
-  for (const DrawRect& rect : rects) {
-    forEachSpan(target, radius, rect,
-                [&](int64_t, int64_t, uint8_t* canvas, const uint8_t* source, int64_t count) {
-                  changed |= clearPixels(canvas, source, count);
-                });
+  for (size_t i = 0; i < rects.size();) {
+    const size_t end = columnGroupEnd(rects, i);
+    auto blend = [&](uint8_t* canvas, const uint8_t* source, int64_t count) {
+      changed |= clearPixels(canvas, source, count);
+    };
+    if (end - i > 1) {
+      forEachColumnRun(target, rects.subspan(i, end - i),
+                       [&](int64_t, uint8_t* canvas, const uint8_t* source, int64_t count,
+                           std::span<const DrawRect>) { blend(canvas, source, count); });
+    } else {
+      forEachSpan(target, radius, rects[i],
+                  [&](int64_t, int64_t, uint8_t* canvas, const uint8_t* source, int64_t count) {
+                    blend(canvas, source, count);
+                  });
+    }
+    i = end;
   }
   return changed != 0;
 }
@@ -327,7 +417,32 @@ bool StampPainter::cover(const Target& target, int radius, std::span<const DrawR
   uint8_t changed = 0;
   float takes[kWeightChunk + kWeightPadding] = {};
   float keeps[kWeightChunk + kWeightPadding] = {};
-  for (const DrawRect& rect : rects) {
+  for (size_t i = 0; i < rects.size();) {
+    const size_t end = columnGroupEnd(rects, i);
+    if (end - i > 1) {
+      forEachColumnRun(
+          target, rects.subspan(i, end - i),
+          [&](int64_t y, uint8_t* canvas, const uint8_t* source, int64_t count,
+              std::span<const DrawRect> columns) {
+            if (runTakes_.size() < size_t(count + kWeightPadding)) {
+              runTakes_.resize(size_t(count + kWeightPadding), 0.0f);
+              runKeeps_.resize(runTakes_.size(), 1.0f);
+            }
+            for (int64_t m = 0; m < count; ++m) {
+              const DrawRect& column = columns[size_t(m)];
+              const int64_t dx = int64_t{column.minX} - column.centerX;
+              const int64_t dy = y - column.centerY;
+              runTakes_[size_t(m)] = tabled && std::llabs(dx) <= r && std::llabs(dy) <= r
+                                         ? tableTakes[(dy + r) * (2 * r + 1) + dx + r]
+                                         : coverWeight(radius, dx, dy);
+              runKeeps_[size_t(m)] = 1.0f - runTakes_[size_t(m)];
+            }
+            changed |= coverPixels(canvas, source, count, runKeeps_.data(), runTakes_.data());
+          });
+      i = end;
+      continue;
+    }
+    const DrawRect& rect = rects[i++];
     const int64_t centerX = rect.centerX;
     const int64_t centerY = rect.centerY;
     forEachSpan(target, radius, rect,
@@ -357,8 +472,14 @@ bool StampPainter::paint(DRAWTYPE rule, int radius, std::span<const DrawRect> re
                          PixelBuffer canvas, std::span<const uint8_t> source) {
   const size_t pixels = paintablePixels(canvas, source);
   if (pixels == 0) return false;
-  const Target target{canvas.data, source.data(), canvas.width, canvas.height,
-                      static_cast<int64_t>(pixels)};
+  prepareHalfWidths(std::llabs(static_cast<int64_t>(radius)));
+  const Target target{canvas.data,
+                      source.data(),
+                      canvas.width,
+                      canvas.height,
+                      static_cast<int64_t>(pixels),
+                      halfWidthRadius_,
+                      halfWidths_.data()};
   switch (rule) {
     case DRAW_COPY:
       return copy(target, radius, rects);

@@ -30,6 +30,10 @@ struct PixelBuffer {
 // idempotent and reads only the source, so for the copy rule neither order nor repeats matter
 // and overlapping bars are joined first; clear applies the same blend on every visit, so only
 // the number of visits matters; cover depends on each stamp's own centre and must keep the order.
+// The one-column bars a sideways stroke lays (one pixel of each row) would make one-pixel spans:
+// a sequence of them in strictly rising or falling columns touches no pixel twice, so it is
+// painted as one, row by row, with neighbouring columns joined into runs; the stamps before and
+// after it keep their places, so the per-pixel order holds.
 class StampPainter {
  public:
   // Paints `rects` from `source` into `canvas` with `rule`. Returns true when any canvas byte
@@ -44,13 +48,22 @@ class StampPainter {
   bool copy(const Target& target, int radius, std::span<const DrawRect> rects);
   bool clear(const Target& target, int radius, std::span<const DrawRect> rects);
   bool cover(const Target& target, int radius, std::span<const DrawRect> rects);
+  template <class RunFn>
+  void forEachColumnRun(const Target& target, std::span<const DrawRect> columns, RunFn&& fn);
   void prepareCover(int radius);
+  void prepareHalfWidths(int64_t radius);
 
   std::vector<DrawRect> merged_;  // the copy rule's stamps after joining neighbouring bars
   int coverRadius_ = -1;          // the radius the weight tables were built for
+  int halfWidthRadius_ = -1;      // the radius the half-widths were built for
+  std::vector<int32_t> halfWidths_;
   // By (dy + r, dx + r): the cover weight u = (r − d) / r with d = trunc(√(dx² + dy²)), and 1 − u.
   std::vector<float> takeWeights_;
   std::vector<float> keepWeights_;
+  std::vector<DrawRect> rising_;  // a falling column group in rising order
+  // The cover weights of one run of a column group.
+  std::vector<float> runTakes_;
+  std::vector<float> runKeeps_;
 };
 
 // One visit of `rule` to node-space pixel (x, y); `rect` gives the cover rule its centre.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/base/log.h"
+#include "engine/render/sdl/frame_recorder.h"
 #include "engine/render/texture2d.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ class SdlRenderer::Resource final : public TextureResource {
       : owner_(owner), texture_(texture), revision_(revision) {}
   ~Resource() override {
     if (owner_) owner_->forget(this);
+    if (owner_ && owner_->recorder_ && texture_) owner_->recorder_->destroyed(texture_);
     if (texture_) SDL_DestroyTexture(texture_);
   }
   const Renderer* owner() const override { return owner_; }
@@ -124,9 +126,18 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(const SdlRendererOptions& optio
     return nullptr;
   }
   self->description_ = glDescription();
+  self->glFinish_ = reinterpret_cast<GlCall>(SDL_GL_GetProcAddress("glFinish"));
+  self->flushEachFrame_ = options.headless;
+  self->glFlush_ = reinterpret_cast<GlCall>(SDL_GL_GetProcAddress("glFlush"));
   self->viewSize_ = {float(options.pixelWidth), float(options.pixelHeight)};
   self->screen_ = self->screenTarget();
   return self;
+}
+
+bool SdlRenderer::recordFrames(const std::string& path) {
+  recorder_ = std::make_unique<FrameRecorder>(path);
+  if (!recorder_->isOpen()) recorder_.reset();
+  return recorder_ != nullptr;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -163,6 +174,7 @@ void SdlRenderer::beginFrame(Size viewSize, Color4B clear) {
     log("renderer: %zu render target(s) left open at the start of a frame", targets_.size());
     targets_.clear();
     SDL_SetRenderTarget(renderer_, nullptr);
+    if (recorder_) recorder_->target(nullptr);
   }
   viewSize_ = viewSize;
   screen_ = screenTarget();
@@ -170,6 +182,7 @@ void SdlRenderer::beginFrame(Size viewSize, Color4B clear) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(renderer_);
+  if (recorder_) recorder_->cleared(clear.r, clear.g, clear.b, clear.a);
 }
 
 void SdlRenderer::endFrame() {
@@ -180,6 +193,13 @@ void SdlRenderer::endFrame() {
     for (auto& done : captures) done(frame);
   }
   SDL_RenderPresent(renderer_);
+  if (recorder_) recorder_->presented();
+  if (flushEachFrame_ && glFlush_) glFlush_();
+}
+
+void SdlRenderer::finish() {
+  SDL_RenderFlush(renderer_);
+  if (glFinish_) glFinish_();
 }
 
 SDL_Texture* SdlRenderer::textureFor(Texture2D& texture) {
@@ -197,6 +217,10 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D& texture) {
       return nullptr;
     }
     SDL_SetTextureScaleMode(created, SDL_ScaleModeLinear);
+    if (recorder_) {
+      recorder_->created(created, texture.getPixelsWide(), texture.getPixelsHigh(),
+                         texture.isRenderTarget());
+    }
     auto owned = std::make_unique<Resource>(this, created, texture.getRevision() - 1);
     resource = owned.get();
     resources_.push_back(resource);
@@ -209,13 +233,23 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D& texture) {
       SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
       SDL_RenderClear(renderer_);
       SDL_SetRenderTarget(renderer_, previous);
+      if (recorder_) {
+        recorder_->target(created);
+        recorder_->cleared(0, 0, 0, 0);
+        recorder_->target(previous);
+      }
       resource->revision_ = texture.getRevision();
     }
   }
   if (resource->revision_ != texture.getRevision() && !texture.isRenderTarget()) {
     const Image& pixels = texture.getImage();
     SDL_UpdateTexture(resource->texture_, nullptr, pixels.getData(), pixels.getWidth() * 4);
+    if (recorder_) {
+      recorder_->updated(resource->texture_, pixels.getWidth(), pixels.getHeight(),
+                         pixels.getData());
+    }
     resource->revision_ = texture.getRevision();
+    texture.onUploaded();
   }
   return resource->texture_;
 }
@@ -245,6 +279,10 @@ void SdlRenderer::drawTriangles(Texture2D* texture, std::span<const Vertex> vert
   }
   SDL_RenderGeometry(renderer_, sdlTexture, converted.data(), int(converted.size()), indices.data(),
                      int(indices.size()));
+  if (recorder_) {
+    recorder_->geometry(sdlTexture, int(blend), converted.data(), int(converted.size()),
+                        indices.data(), int(indices.size()));
+  }
 }
 
 bool SdlRenderer::beginTarget(Texture2D& target, bool clear) {
@@ -264,11 +302,13 @@ bool SdlRenderer::beginTarget(Texture2D& target, bool clear) {
   entry.pixelHeight = target.getPixelsHigh();
   entry.worldHeight = float(target.getPixelsHigh());
   targets_.push_back(entry);
+  if (recorder_) recorder_->target(sdlTexture);
   applyClip();
   if (clear) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
+    if (recorder_) recorder_->cleared(0, 0, 0, 0);
   }
   return true;
 }
@@ -277,6 +317,7 @@ void SdlRenderer::endTarget() {
   if (targets_.empty()) return;
   targets_.pop_back();
   SDL_SetRenderTarget(renderer_, current().texture);
+  if (recorder_) recorder_->target(current().texture);
   applyClip();
 }
 
@@ -310,10 +351,12 @@ void SdlRenderer::applyClip() {
   // An empty clip is not handed over (SDL would take it as no clip): drawing skips instead.
   if (clips.empty() || clips.back().w <= 0 || clips.back().h <= 0) {
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (recorder_) recorder_->clip(nullptr);
     return;
   }
   SDL_Rect rect{clips.back().x, clips.back().y, clips.back().w, clips.back().h};
   SDL_RenderSetClipRect(renderer_, &rect);
+  if (recorder_) recorder_->clip(&rect);
 }
 
 Image SdlRenderer::readPixels() {

@@ -13,6 +13,8 @@ struct SDL_Texture;
 
 namespace engine {
 
+class FrameRecorder;
+
 // The OpenGL context a program asks for: bits per colour channel, depth and stencil buffer
 // bits, and multisample samples (0 = none).
 struct GlContextBits {
@@ -42,6 +44,7 @@ class SdlRenderer final : public Renderer {
 
   void beginFrame(Size viewSize, Color4B clear) override;
   void endFrame() override;
+  void finish() override;
   void drawTriangles(Texture2D* texture, std::span<const Vertex> vertices,
                      std::span<const int> indices, BlendMode blend) override;
   bool beginTarget(Texture2D& target, bool clear) override;
@@ -53,6 +56,9 @@ class SdlRenderer final : public Renderer {
   void popClip() override;
 
   SDL_Window* getWindow() const { return window_; }
+  // Writes every SDL call that draws from now on into `path` (see FrameRecorder), for the bare
+  // SDL replay benchmark. False when the file cannot be written.
+  bool recordFrames(const std::string& path);
   // The OpenGL renderer and version strings, e.g. "llvmpipe (LLVM 15.0.6, 256 bits) | 4.5 ...".
   const std::string& getDescription() const { return description_; }
 
@@ -79,7 +85,14 @@ class SdlRenderer final : public Renderer {
   // Hands the current target's innermost clip to SDL.
   void applyClip();
 
+  using GlCall = void (*)();
+
   SDL_Window* window_ = nullptr;
+  // Headless frames are flushed once each: llvmpipe otherwise keeps queueing the commands of
+  // whole frames (and their memory) without bound when nothing waits for a vsync.
+  bool flushEachFrame_ = false;
+  GlCall glFinish_ = nullptr;
+  GlCall glFlush_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::string description_;
   Size viewSize_;
@@ -87,6 +100,7 @@ class SdlRenderer final : public Renderer {
   std::vector<Target> targets_;
   std::vector<Resource*> resources_;
   std::vector<std::function<void(const Image&)>> captures_;
+  std::unique_ptr<FrameRecorder> recorder_;
 };
 
 }  // namespace engine

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/texture_cache.h"
 #include "engine/support/render_fixture.h"
 
 namespace engine {
@@ -168,6 +174,33 @@ TEST_F(RendererTest, TextureOutlivesItsRendererAndDrawsOnTheNextOne) {
   EXPECT_EQ(pixelAt(frame, 4, 4), (Color4B{255, 255, 0, 255}));
 }
 
+TEST_F(RendererTest, PicturesOfFilesLetGoOfTheirPixelsOnceUploaded) {
+  const std::string file = testing::scratchPath("uploaded.png").string();
+  ASSERT_TRUE(solidImage(6, 6, {0, 255, 0, 255}).saveToPNG(file));
+  RefPtr<Texture2D> picture(TextureCache::instance().addImage(file));
+  ASSERT_TRUE(picture);
+  auto painted = solid({255, 0, 255, 255});
+  EXPECT_TRUE(picture->holdsPixels());
+  frameWith(picture.get(), Rect(0, 0, 6, 6));
+  frameWith(painted.get(), Rect(0, 0, 6, 6));
+  EXPECT_FALSE(picture->holdsPixels()) << "the GPU copy is what is drawn";
+  EXPECT_TRUE(painted->holdsPixels()) << "pixels made in memory exist nowhere else";
+
+  // Asked for, or needed by another renderer, they are read from the file again.
+  EXPECT_EQ(picture->getImage().getPixel(5, 5), (Color4B{0, 255, 0, 255}));
+  renderer.reset();
+  SetUp();
+  Image frame = frameWith(picture.get(), Rect(0, 0, 6, 6));
+  EXPECT_EQ(pixelAt(frame, 3, 3), (Color4B{0, 255, 0, 255}));
+  // New pixels are kept: they are no longer the file's.
+  ASSERT_TRUE(picture->update(solidImage(6, 6, {0, 0, 255, 255})));
+  frame = frameWith(picture.get(), Rect(0, 0, 6, 6));
+  EXPECT_EQ(pixelAt(frame, 3, 3), (Color4B{0, 0, 255, 255}));
+  EXPECT_TRUE(picture->holdsPixels());
+  TextureCache::instance().removeAllTextures();
+  std::filesystem::remove(file);
+}
+
 TEST_F(RendererTest, CaptureFrameSeesTheFrameBeforeItIsShown) {
   auto red = solid({255, 0, 0, 255});
   Image captured;
@@ -179,6 +212,46 @@ TEST_F(RendererTest, CaptureFrameSeesTheFrameBeforeItIsShown) {
   ASSERT_EQ(captured.getWidth(), kWidth);
   EXPECT_EQ(pixelAt(captured, 5, 5), (Color4B{255, 0, 0, 255}));
   EXPECT_EQ(pixelAt(captured, 50, 50), (Color4B{0, 0, 255, 255}));
+}
+
+// Resident memory of this process in MB.
+double residentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+TEST(HeadlessRendererTest, MemoryStaysFlatOverManyFrames) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer holds freed memory back, so resident memory grows anyway";
+#endif
+  // A phone-sized target drawn a few hundred times, changing blend modes as screens do: without
+  // a bound on the frames the software rasteriser keeps queued, memory grows with every frame.
+  SdlRendererOptions options;
+  options.headless = true;
+  options.pixelWidth = 720;
+  options.pixelHeight = 1280;
+  auto renderer = SdlRenderer::create(options);
+  ASSERT_TRUE(renderer);
+  auto picture =
+      RefPtr<Texture2D>(Texture2D::createWithImage(solidImage(256, 256, {200, 100, 50, 200})));
+  auto frame = [&](int i) {
+    renderer->beginFrame(Size(720, 1280), {0, 0, 0, 255});
+    for (int quad = 0; quad < 40; ++quad) {
+      renderer->drawTexture(picture.get(), AffineTransform::identity(),
+                            Rect(float((quad * 37 + i) % 600), float(quad * 29 % 1100), 300, 300),
+                            {255, 255, 255, 255},
+                            quad % 3 == 0 ? BlendMode::Premultiplied : BlendMode::Normal);
+    }
+    renderer->endFrame();
+  };
+  for (int i = 0; i < 60; ++i) frame(i);
+  const double settled = residentMegabytes();
+  for (int i = 60; i < 600; ++i) frame(i);
+  EXPECT_LT(residentMegabytes() - settled, 40.0);
+  picture.reset();
+  AutoreleasePool::shared().drain();
 }
 
 }  // namespace

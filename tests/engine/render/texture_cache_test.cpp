@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "engine/base/log.h"
 #include "engine/core/runtime.h"
@@ -74,6 +76,54 @@ TEST_F(TextureCacheTest, PurgeDropsOnlyTexturesNothingElseHolds) {
   EXPECT_EQ(cache.getTextureCount(), 1u);
   EXPECT_EQ(cache.getTextureForKey(path("a.png")), held.get());
   EXPECT_EQ(cache.getTextureForKey(path("b.png")), nullptr);
+}
+
+TEST_F(TextureCacheTest, PreloadedPicturesAreCachedWithTheirPixels) {
+  // Decoded on the workers, cached on this thread; asking for one while its decode may still
+  // run waits for it, so every way ends with the same single texture per file.
+  auto& cache = TextureCache::instance();
+  FileUtils::instance().setContentRoot(folder.string());
+  cache.preload({"a.png", "b.png", "a.png"});
+  Texture2D* a = cache.addImage("a.png");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->getImage().getPixel(2, 1), (Color4B{1, 2, 3, 4}));
+  cache.finishPreloads();
+  EXPECT_EQ(cache.getPreloadCount(), 0u);
+  EXPECT_EQ(cache.getTextureCount(), 2u);
+  EXPECT_EQ(cache.addImage("a.png"), a);
+  Texture2D* b = cache.getTextureForKey("b.png");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->getPixelsWide(), 5);
+  EXPECT_EQ(b->getImage().getPixel(4, 4), (Color4B{9, 9, 9, 9}));
+
+  // Cached pictures are not decoded again.
+  cache.preload({"a.png", "b.png"});
+  EXPECT_EQ(cache.getPreloadCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, PreloadsReachTheCacheInALaterStep) {
+  Runtime::instance().reset();
+  auto& cache = TextureCache::instance();
+  cache.preload({path("b.png")});
+  EXPECT_EQ(cache.getTextureForKey(path("b.png")), nullptr);
+  // The workers post to the main thread; a step runs what they posted. The bound only guards
+  // against a hang.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (cache.getPreloadCount() > 0 && std::chrono::steady_clock::now() < giveUp) {
+    Runtime::instance().step(0);
+    std::this_thread::yield();
+  }
+  EXPECT_NE(cache.getTextureForKey(path("b.png")), nullptr);
+}
+
+TEST_F(TextureCacheTest, PreloadSkipsMissingFilesQuietlyAndTheLoadReportsThem) {
+  LogCapture log;
+  auto& cache = TextureCache::instance();
+  cache.preload({path("missing.png")});
+  cache.finishPreloads();
+  EXPECT_EQ(log.lines().size(), 0u);
+  EXPECT_EQ(cache.addImage(path("missing.png")), nullptr);
+  EXPECT_EQ(log.lines().size(), 1u);
 }
 
 }  // namespace

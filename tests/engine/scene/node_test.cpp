@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -235,10 +236,13 @@ class Recorder : public Node {
   void onExit() override {
     log_->push_back("exit " + getName());
     Node::onExit();
+    if (onExitHook_) onExitHook_();
   }
+  void setOnExitHook(std::function<void()> hook) { onExitHook_ = std::move(hook); }
 
  private:
   std::vector<std::string>* log_ = nullptr;
+  std::function<void()> onExitHook_;
 };
 
 TEST_F(NodeTest, EnterAndExitFollowTheRunningScene) {
@@ -253,6 +257,24 @@ TEST_F(NodeTest, EnterAndExitFollowTheRunningScene) {
   parent->removeFromParent();
   EXPECT_FALSE(child->isRunning());
   EXPECT_EQ(events, (std::vector<std::string>{"enter p", "enter c", "exit p", "exit c"}));
+}
+
+TEST_F(NodeTest, RemovingAllChildrenExitsEachOnceEvenWhenAnExitRemovesASibling) {
+  // Children leave last first; while "c" exits it takes "a" out of the tree.
+  std::vector<std::string> events;
+  Recorder* a = Recorder::create(&events, "a");
+  Recorder* b = Recorder::create(&events, "b");
+  Recorder* c = Recorder::create(&events, "c");
+  scene->addChild(a);
+  scene->addChild(b);
+  scene->addChild(c);
+  c->setOnExitHook([a] { a->removeFromParent(); });
+  events.clear();
+  scene->removeAllChildren();
+  EXPECT_EQ(scene->getChildrenCount(), 0u);
+  EXPECT_EQ(events, (std::vector<std::string>{"exit c", "exit a", "exit b"}));
+  EXPECT_EQ(a->getParent(), nullptr);
+  EXPECT_EQ(b->getParent(), nullptr);
 }
 
 // A node that reports its destruction.

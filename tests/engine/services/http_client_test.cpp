@@ -306,6 +306,27 @@ TEST_F(HttpClientTest, DestroyingTheClientCancelsPendingAndPostedCompletions) {
   EXPECT_EQ(queue.pending(), 0u);
 }
 
+TEST_F(HttpClientTest, WaitingUntilIdleHandsOverEveryAnswerSentSoFar) {
+  // A slow answer still arrives before the wait returns; an answer held back longer than the
+  // wait's limit makes it return false.
+  server.setDelay(200ms);
+  int completed = 0;
+  auto count = [&completed](HttpClient&, const HttpResponse&) { ++completed; };
+  for (const char* type : {"1", "2", "5"})
+    client.send({server.baseUrl() + "port/api/appList?type=" + type, type, count});
+  EXPECT_TRUE(client.waitUntilIdle(60s));
+  EXPECT_EQ(queue.pending(), 3u);
+  while (queue.pending() > 0) queue.next()();
+  EXPECT_EQ(completed, 3);
+  EXPECT_TRUE(client.waitUntilIdle(0ms));
+
+  server.setDelay(30s);
+  client.send({server.baseUrl() + "port/api/appList?type=1", "held", count});
+  EXPECT_FALSE(client.waitUntilIdle(50ms));
+  server.stop();  // answers the held request at once
+  EXPECT_TRUE(client.waitUntilIdle(60s));
+}
+
 TEST_F(HttpClientTest, TheSharedClientCompletesInTheRuntimesStep) {
   Runtime::instance().reset();
   std::optional<HttpResponse> result;

@@ -5,6 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture_cache.h"
 #include "engine/scene/scene.h"
 #include "engine/services/settings.h"
 #include "game/app/bg_layer.h"
@@ -112,6 +113,28 @@ TEST_F(LaunchTest, FirstLaunchShowsTheConsentViewWithoutASwitchAndIgnoresTheBack
   game.pressBack();
   game.advance(0.1f);
   EXPECT_EQ(runningScene()->getChildByName("tuichu_view"), nullptr);
+}
+
+TEST(LaunchPreloadTest, TheFirstScreensPicturesAreDecodedBeforeTheLaunchAsks) {
+  // Before consent the consent screen comes first; after it, the logo.
+  struct Case {
+    bool agreed;
+    const char* picture;
+  } cases[] = {{false, "yinsizhengce_res/bj.png"}, {true, "logo/logo_bj.png"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    GameHarness game;
+    engine::Settings::instance().setBool("yinsi_agree", c.agreed);
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    cache.removeAllTextures();
+    AppDelegate::prepareLaunch();
+    cache.finishPreloads();
+    engine::RefPtr<engine::Texture2D> decoded(cache.getTextureForKey(c.picture));
+    ASSERT_TRUE(decoded);
+    EXPECT_NE(cache.getTextureForKey("common/mainbtn_home.png"), nullptr) << "the buttons too";
+    game.launch();
+    EXPECT_EQ(cache.getTextureForKey(c.picture), decoded.get()) << "built from it";
+  }
 }
 
 TEST_F(LaunchTest, EveryResumeBeforeConsentRebuildsExactlyOneConsentView) {

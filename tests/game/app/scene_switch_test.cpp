@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/core/runtime.h"
+#include "engine/render/texture_cache.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/audio/recording/recording_audio.h"
 #include "engine/services/java/registry/registry_java_bridge.h"
@@ -188,6 +189,32 @@ TEST_F(SceneSwitchTest, WithTheLoadingViewEveryScreenIsBuiltAfterOnePointOneSeco
     game.advance(0.1f);
     EXPECT_EQ(loadingView(), nullptr) << "uncovered 0.1 s after the build";
   }
+}
+
+TEST_F(SceneSwitchTest, TheNextScreensPicturesAreDecodedWhileTheLoadingViewCovers) {
+  engine::TextureCache& cache = engine::TextureCache::instance();
+  screens.changeScene(SCENE_MAP, true);
+  nativeAdvertCloses();
+  game.advance(0.6f + kFrame);  // just after the purge
+  cache.finishPreloads();       // the workers' decodes reach the cache (normally over frames)
+  engine::Texture2D* road = cache.getTextureForKey("ditu/lu.png");
+  ASSERT_NE(road, nullptr) << "decoded before the map is built";
+  EXPECT_EQ(screens.getCurrentScene(), SCENE_MAP);
+  EXPECT_FALSE(buttons.isVisible()) << "not built yet";
+  game.advance(0.2f);
+  ASSERT_TRUE(buttons.isVisible()) << "built";
+  // The map was built from the decoded pictures, not from a second decode.
+  EXPECT_EQ(cache.getTextureForKey("ditu/lu.png"), road);
+  EXPECT_EQ(cache.getPreloadCount(), 0u);
+
+  // Without the loading view the pictures are decoded side by side before the build.
+  screens.changeScene(SCENE_NONE, false);
+  game.advance(kFrame);
+  engine::Runtime::instance().purgeCachedData();
+  ASSERT_EQ(cache.getTextureForKey("logo/logo_bj.png"), nullptr);
+  screens.changeScene(SCENE_LOGO, false);
+  EXPECT_EQ(cache.getPreloadCount(), 0u);
+  EXPECT_NE(cache.getTextureForKey("logo/logo_bj.png"), nullptr);
 }
 
 TEST_F(SceneSwitchTest, LeavingMakeupCapturesTheFaceAfterTheBannerAndBeforeTheTeardown) {

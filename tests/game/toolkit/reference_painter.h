@@ -16,12 +16,20 @@
 // The painting pass written the plain way, as the painting engine is defined: stamp by stamp in
 // order, x outer and y inner, one pixel at a time. Tests compare the engine against it byte for
 // byte and the benchmark measures it beside the engine. Returns true when a canvas byte changed.
+// With kRowsFirst the loops are swapped (y outer): the same visits in the same per-pixel order.
+template <bool kRowsFirst = false>
 inline bool referencePaint(DRAWTYPE rule, int radius, std::span<const DrawRect> rects, int width,
                            int height, std::span<uint8_t> canvas, std::span<const uint8_t> source) {
   bool changed = false;
   for (const DrawRect& rect : rects) {
-    for (int64_t x = rect.minX; x <= rect.maxX; ++x) {
-      for (int64_t y = rect.minY; y <= rect.maxY; ++y) {
+    const int64_t outerFirst = kRowsFirst ? rect.minY : rect.minX;
+    const int64_t outerLast = kRowsFirst ? rect.maxY : rect.maxX;
+    const int64_t innerFirst = kRowsFirst ? rect.minX : rect.minY;
+    const int64_t innerLast = kRowsFirst ? rect.maxX : rect.maxY;
+    for (int64_t outer = outerFirst; outer <= outerLast; ++outer) {
+      for (int64_t inner = innerFirst; inner <= innerLast; ++inner) {
+        const int64_t x = kRowsFirst ? inner : outer;
+        const int64_t y = kRowsFirst ? outer : inner;
         if (x < 0 || x >= width || height - y < 0 || height - y >= height) continue;
         const size_t offset = static_cast<size_t>(x + int64_t{width} * (height - y)) * 4;
         // Both buffers must hold the whole pixel (a broken image may be short).

@@ -91,6 +91,14 @@ std::vector<DrawRect> randomRects(engine::Random& rng, int width, int height) {
     r.centerY = rng.rangeInt(r.minY - 30, r.maxY + 30);
     r.isRound = rng.rangeInt(0, 1) == 1;
   }
+  // Sometimes one-column boxes side by side, rising or falling, with centres anywhere.
+  if (rng.rangeInt(0, 2) == 0) {
+    const int step = rng.rangeInt(0, 1) == 0 ? 1 : -1;
+    for (size_t i = 0; i < rects.size(); ++i) {
+      rects[i].isRound = false;
+      rects[i].minX = rects[i].maxX = rects[0].minX + step * int(i) * rng.rangeInt(1, 2);
+    }
+  }
   return rects;
 }
 

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <vector>
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int kFirstChannels = 16;
 constexpr int kMostChannels = 64;
+constexpr int kSilentBufferSamples = 128;
 
 }  // namespace
 
@@ -83,7 +85,11 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(std::string* error) {
     return nullptr;
   }
   Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // SDL's silent dummy device (headless runs) sleeps a whole buffer between wakes, and closing
+  // waits for that sleep: a short buffer there keeps the exit quick. Real devices keep 1024.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  const bool silent = driver && std::strcmp(driver, "dummy") == 0;
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, silent ? kSilentBufferSamples : 1024) != 0) {
     if (error) *error = Mix_GetError();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

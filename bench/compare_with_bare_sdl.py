@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""The game beside a bare SDL program drawing the same frames.
+
+Runs a scripted tour of the game headless (home, the exit dialog, the map) while recording its
+SDL calls, replays the recording with bench/bare_sdl_replay, and prints for both: peak memory,
+the time to the first frame shown, the time from the last frame to the end of the process, and
+the ratios. Start and exit are the medians of several runs of one frame each.
+
+  bench/compare_with_bare_sdl.py [--build build/release] [--runs 7]
+"""
+import argparse
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOUR = os.path.join(HERE, "..", "tests", "e2e", "scripts", "repeatable_tour.txt")
+
+
+def run(command, cwd, marker=None):
+    """Runs `command`; returns (its output, peak resident MB, ms from the launch to the line
+    containing `marker`, ms from that line to the end of the process)."""
+    start = time.monotonic()
+    child = subprocess.Popen(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                             env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+    lines, seen = [], None
+    for raw in child.stdout:
+        line = raw.decode(errors="replace")
+        if marker and seen is None and marker in line:
+            seen = time.monotonic()
+        lines.append(line)
+    _, status, usage = os.wait4(child.pid, 0)
+    end = time.monotonic()
+    output = "".join(lines)
+    if status != 0:
+        sys.exit(f"{command[0]} failed ({status}):\n{output}")
+    to_line = (seen - start) * 1000 if seen else 0
+    after_line = (end - seen) * 1000 if seen else 0
+    return output, usage.ru_maxrss / 1024.0, to_line, after_line
+
+
+def number(pattern, text):
+    match = re.search(pattern, text)
+    if not match:
+        sys.exit(f"no '{pattern}' in:\n{text}")
+    return float(match.group(1))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default=os.path.join(HERE, "..", "build", "release"))
+    parser.add_argument("--runs", type=int, default=7)
+    args = parser.parse_args()
+    encore = os.path.join(args.build, "host", "encore")
+    bare = os.path.join(args.build, "bench", "bare_sdl_replay")
+
+    with tempfile.TemporaryDirectory() as work:
+        tour = os.path.join(work, "tour.frames")
+        _, game_peak, _, _ = run(
+            [encore, "--headless", "--fixed-step", "--data-dir", os.path.join(work, "tour-data"),
+             "--script", TOUR, "--record-frames", tour], work)
+        bare_out, bare_peak, _, _ = run([bare, tour], work)
+        frames = int(number(r"bare: (\d+) frames", bare_out))
+
+        # One frame and out, timed from outside: the launch (loading the program and its
+        # libraries included) to the first frame's line, and that line to the process's end.
+        game_start, game_exit, bare_start, bare_exit = [], [], [], []
+        one = os.path.join(work, "one.frames")
+        for i in range(args.runs):
+            _, _, start, end = run(
+                [encore, "--headless", "--fixed-step", "--data-dir", os.path.join(work, "data"),
+                 "--quit-after", "0", "--record-frames", one], work, "first frame shown")
+            game_start.append(start)
+            game_exit.append(end)
+            _, _, start, end = run([bare, one], work, "first frame shown")
+            bare_start.append(start)
+            bare_exit.append(end)
+
+    def row(what, game, bare_value, unit):
+        print(f"{what:<34} {game:10.1f} {bare_value:10.1f} {unit:<3} {game / bare_value:7.2f}x")
+
+    print(f"{'':<34} {'game':>10} {'bare SDL':>10}")
+    row(f"peak memory, tour of {frames} frames", game_peak, bare_peak, "MB")
+    row("launch to the first frame (median)", statistics.median(game_start),
+        statistics.median(bare_start), "ms")
+    row("first frame to process end (median)", statistics.median(game_exit),
+        statistics.median(bare_exit), "ms")
+
+
+if __name__ == "__main__":
+    main()

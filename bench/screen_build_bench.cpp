@@ -1,0 +1,132 @@
+// How long a screen switch holds the main thread: for every screen of the game, the longest
+// frame of a switch behind the loading view (the frame that builds the screen, after the cover's
+// waits), and the frame of a direct switch (no loading view), both starting from purged caches
+// as the switch leaves them. No renderer is attached, so the figures are the main thread's own
+// work of building (decoding, layouts, nodes), not the rasteriser's; each is the median of
+// several switches; "decoded in it" counts the pictures that frame still had to decode itself
+// (the rest came decoded from the worker threads). A new screen is one line in kScreens.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/render/texture_cache.h"
+#include "engine/services/settings.h"
+#include "game/app/current_scene.h"
+#include "game/app/screen_manager.h"
+#include "game/platform/sdk_manager.h"
+#include "tests/game/support/game_harness.h"
+
+namespace {
+
+struct Screen {
+  const char* name;
+  CURRENTSCENE scene;
+  bool direct;  // the game switches to it without the loading view
+};
+
+constexpr Screen kScreens[] = {
+    {"logo", SCENE_LOGO, true},
+    {"home", SCENE_HOME, false},
+    {"map", SCENE_MAP, false},
+    {"face care", SCENE_MASK, false},
+    {"makeup", SCENE_MAKEUP, false},
+    {"guitar", SCENE_GUITAR, false},
+    {"microphone", SCENE_MICROPHONE, false},
+    {"dress-up", SCENE_DRESSUP, false},
+    {"trophies", SCENE_TROPHY, false},
+    {"show", SCENE_SHOW, false},
+};
+
+constexpr int kRuns = 5;
+constexpr float kFrame = 1.0f / 60;
+
+using Clock = std::chrono::steady_clock;
+
+double milliseconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+struct Frame {
+  double ms = 0;
+  size_t decoded = 0;  // pictures the frame had to decode itself
+};
+
+// Steps `frames` frames and returns the longest. The native advert of the map closes after a
+// second, as the platform does.
+Frame longestFrame(int frames) {
+  engine::Runtime& runtime = engine::Runtime::instance();
+  engine::TextureCache& cache = engine::TextureCache::instance();
+  Frame longest;
+  for (int i = 0; i < frames; ++i) {
+    if (i == 60) MivoSDKManager::onNativeClose();
+    const size_t decodedBefore = cache.getDecodedOnRequestCount();
+    const Clock::time_point start = Clock::now();
+    runtime.step(kFrame);
+    const double ms = milliseconds(start, Clock::now());
+    if (ms > longest.ms) longest = {ms, cache.getDecodedOnRequestCount() - decodedBefore};
+  }
+  return longest;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  GameHarness game;
+  engine::Settings::instance().setBool("yinsi_agree", true);
+  game.launch();
+  game.advance(1);
+  MivoScreenManager* screens = MivoScreenManager::getInstance();
+
+  // Directly, from caches purged as a switch leaves them: an empty screen first, so that
+  // nothing holds the pictures any more.
+  std::vector<double> direct;
+  for (const Screen& screen : kScreens) {
+    std::vector<double> runs;
+    for (int run = 0; run < kRuns; ++run) {
+      screens->changeScene(SCENE_NONE, false);
+      engine::Runtime::instance().step(kFrame);
+      engine::Runtime::instance().purgeCachedData();
+      const Clock::time_point start = Clock::now();
+      screens->changeScene(screen.scene, false);
+      engine::Runtime::instance().step(kFrame);
+      runs.push_back(milliseconds(start, Clock::now()));
+    }
+    direct.push_back(median(runs));
+  }
+  // Behind the loading view: the old screen goes, the caches are purged, the new one is built
+  // 0.6 s + the wait later.
+  std::vector<double> covered;
+  std::vector<size_t> decoded;
+  for (const Screen& screen : kScreens) {
+    std::vector<double> runs;
+    size_t mostDecoded = 0;
+    for (int run = 0; run < kRuns; ++run) {
+      screens->changeScene(screen.scene, true);
+      const Frame frame = longestFrame(150);
+      runs.push_back(frame.ms);
+      mostDecoded = std::max(mostDecoded, frame.decoded);
+    }
+    covered.push_back(median(runs));
+    decoded.push_back(mostDecoded);
+  }
+
+  std::printf("%-12s %10s %16s %10s\n", "screen", "cover ms", "decoded in it", "direct ms");
+  bool allWithinAFrame = true;
+  for (size_t i = 0; i < std::size(kScreens); ++i) {
+    // Judged by the way the game reaches the screen.
+    allWithinAFrame = allWithinAFrame && (kScreens[i].direct ? direct[i] : covered[i]) <= 16.0;
+    std::printf("%-12s %10.2f %16zu %10.2f\n", kScreens[i].name, covered[i], decoded[i], direct[i]);
+  }
+  std::printf("%s\n", allWithinAFrame
+                          ? "every screen is built within 16 ms, the way the game switches to it"
+                          : "some screen takes longer than 16 ms to build");
+  return 0;
+}
