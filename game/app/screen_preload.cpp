@@ -35,8 +35,11 @@ const std::vector<ScreenContent>& screens() {
       {SCENE_MICROPHONE,
        {"microphone_bg.csb", "microphone.csb", "microphone_ui.csb", "microphone_list.csb"},
        {}},
+      {SCENE_DRESSUP,
+       {"dressup_bg.csb", "dressup.csb", "dressup_ui.csb", "dressup_ui1.csb", "dressup_list.csb"},
+       {}},
       {SCENE_TROPHY, {"trophy_bg.csb", "trophy.csb"}, {}},
-      {SCENE_SHOW, {}, {"common/xingxing.png"}},
+      {SCENE_SHOW, {"show_bg.csb", "show.csb", "show1.csb"}, {"common/xingxing.png"}},
   };
   return table;
 }
