@@ -397,8 +397,8 @@ TEST_F(MakeUpTest, LeavingCapturesThePaintedFaceAndTheNextVisitStartsOnCleanCanv
   stroke(tool("tool5")->getChildren()[1], Grip::Tilted, "kouhong", {{60, midY}, {70, midY}});
   const engine::Image own = decoded("2/1/zui11.png");
   ASSERT_NE(pixelAt(canvasImage("2/1/zui11.png"), {65, midY}), pixelAt(own, {65, midY}));
-  // The face on screen: the 440 x 540 face box at the layout's 1.3, fitted into 720 x 1280.
-  const float onScreen = 1.3f * 720.0f / 680.0f;
+  // The face on screen: the 440 x 540 face box at the layout's 1.2, fitted into 720 x 1280.
+  const float onScreen = 1.2f * 720.0f / 680.0f;
   MivoScreenManager::getInstance()->changeScene(SCENE_MAP, false);
   engine::RenderTexture* face = data->getSaveFace();
   ASSERT_NE(face, nullptr);
