@@ -15,6 +15,8 @@
 #include "engine/core/runtime.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/render/frame.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene.h"
 #include "engine/services/audio.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/http_client.h"
@@ -174,6 +176,17 @@ int main(int argc, char** argv) {
   };
   host::FramePacer pacer(options->fixedStep);
   host::Screenshots screenshots(options->screenshots);
+  if (options->drawEvery > 1) {
+    // Scripted runs check nodes, not pixels, between their pictures: most frames go undrawn,
+    // every frame a picture is taken of is drawn.
+    runtime.setFrameRenderer([&runtime, every = options->drawEvery, frame = 0](
+                                 engine::Renderer& target, engine::Scene& scene) mutable {
+      if (frame++ % every != 0 && !target.hasPendingCapture()) return;
+      target.beginFrame(runtime.getWinSize(), engine::Color4B{0, 0, 0, 255});
+      scene.visit(target, engine::AffineTransform::identity(), 255, engine::Color3B::white());
+      target.endFrame();
+    });
+  }
   if (script) script->update(0);
 
   // ---- loop: one frame of the runtime per pass, until the window closes, the game asks to

@@ -63,6 +63,8 @@ class Renderer {
   virtual Image readPixels() = 0;
   // Calls `done` with the pixels of the next screen frame, just before that frame is shown.
   virtual void captureFrame(std::function<void(const Image&)> done) = 0;
+  // Whether a captureFrame waits for the next screen frame.
+  virtual bool hasPendingCapture() const { return false; }
 
   // The output size of the screen in pixels.
   virtual Size getOutputSize() const = 0;

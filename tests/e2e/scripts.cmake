@@ -1,7 +1,10 @@
 # Whole-game runs of the desktop host driven by input scripts (docs/input-script.md).
 set(ENCORE_E2E_DATA ${CMAKE_CURRENT_BINARY_DIR}/e2e-data)
 set(ENCORE_E2E_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts)
-set(ENCORE_E2E_RUN $<TARGET_FILE:encore> --headless --fixed-step --data-dir ${ENCORE_E2E_DATA})
+# Scripted runs check nodes between their pictures, so they draw every fourth frame (and every
+# frame they take a picture of).
+set(ENCORE_E2E_HOST $<TARGET_FILE:encore> --headless --fixed-step --draw-every 4)
+set(ENCORE_E2E_RUN ${ENCORE_E2E_HOST} --data-dir ${ENCORE_E2E_DATA})
 
 # A fresh data folder where the first launch gives consent; every run after consent starts from a
 # copy of it.
@@ -42,7 +45,7 @@ function(encore_e2e_after_consent name)
   set_tests_properties(e2e.${name}_data PROPERTIES FIXTURES_REQUIRED e2e_consent
     FIXTURES_SETUP e2e_${name}_data)
   add_test(NAME e2e.${name}
-    COMMAND $<TARGET_FILE:encore> --headless --fixed-step --data-dir ${data}
+    COMMAND ${ENCORE_E2E_HOST} --data-dir ${data}
       --script ${ENCORE_E2E_SCRIPTS}/${RUN_SCRIPT}.txt ${RUN_UNPARSED_ARGUMENTS}
     WORKING_DIRECTORY ${RUN_DIR})
   set_tests_properties(e2e.${name} PROPERTIES FIXTURES_REQUIRED e2e_${name}_data

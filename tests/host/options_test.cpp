@@ -11,7 +11,7 @@ TEST(OptionsTest, ReadsEveryFlag) {
   std::string error;
   auto options = parseOptions(
       {"--headless", "--fixed-step", "--size", "480x800", "--safe-top", "44", "--screenshot-at",
-       "1", "a.png", "--screenshot-at", "2.5", "b.png", "--quit-after", "3"},
+       "1", "a.png", "--screenshot-at", "2.5", "b.png", "--quit-after", "3", "--draw-every", "4"},
       error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->headless);
@@ -23,6 +23,7 @@ TEST(OptionsTest, ReadsEveryFlag) {
   EXPECT_EQ(options->screenshots[1].at, 2.5);
   EXPECT_EQ(options->screenshots[1].path, "b.png");
   EXPECT_EQ(options->quitAfter, 3.0);
+  EXPECT_EQ(options->drawEvery, 4);
   EXPECT_FALSE(options->help);
 }
 
@@ -110,6 +111,7 @@ TEST(OptionsTest, MistakesAreRefusedWithAReason) {
       {"--screenshot-at", "soon", "a.png"},
       {"--quit-after", "-2"},
       {"--quit-after", "nan"},
+      {"--draw-every", "0"},
       {"--show-layout", ""},
       {"--align", "center"},  // no --show-layout before it
       {"--show-layout", "a.csb", "--align", "middle"},

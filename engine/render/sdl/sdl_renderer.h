@@ -51,6 +51,7 @@ class SdlRenderer final : public Renderer {
   void endTarget() override;
   Image readPixels() override;
   void captureFrame(std::function<void(const Image&)> done) override;
+  bool hasPendingCapture() const override { return !captures_.empty(); }
   Size getOutputSize() const override;
   void pushClip(const Rect& worldRect) override;
   void popClip() override;

@@ -9,7 +9,7 @@ foreach(run IN ITEMS facecare facecare_tall)
     set(size_args --size 1080x2340)
   endif()
   add_test(NAME e2e.${run}
-    COMMAND $<TARGET_FILE:encore> --headless --fixed-step --data-dir ${run_data} ${size_args}
+    COMMAND ${ENCORE_E2E_HOST} --data-dir ${run_data} ${size_args}
       --script ${ENCORE_E2E_SCRIPTS}/${run}.txt
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(e2e.${run} PROPERTIES FIXTURES_REQUIRED e2e_${run}_fresh

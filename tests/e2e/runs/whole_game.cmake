@@ -13,11 +13,11 @@ foreach(run IN ITEMS whole_game whole_game_tall)
     set(size_args --size 1080x2340)
   endif()
   add_test(NAME e2e.${run}
-    COMMAND $<TARGET_FILE:encore> --headless --fixed-step --data-dir ${run_data} ${size_args}
+    COMMAND ${ENCORE_E2E_HOST} --data-dir ${run_data} ${size_args}
             --script ${ENCORE_E2E_SCRIPTS}/${run}.txt
     WORKING_DIRECTORY ${run_dir})
   add_test(NAME e2e.${run}_again
-    COMMAND $<TARGET_FILE:encore> --headless --fixed-step --data-dir ${run_data} ${size_args}
+    COMMAND ${ENCORE_E2E_HOST} --data-dir ${run_data} ${size_args}
             --script ${ENCORE_E2E_SCRIPTS}/whole_game_again.txt
     WORKING_DIRECTORY ${run_dir})
   set_tests_properties(e2e.${run} PROPERTIES FIXTURES_REQUIRED e2e_${run}_fresh
