@@ -32,14 +32,7 @@ void DressUpView::onRun() {
   addChild(listView);
   if (listView) listView->setVisible(false);
 
-  addXieZi(false, nullptr);
-  addTouShi(false, nullptr);
-  addErHuan(false, nullptr);
-  addXiangLian(false, nullptr);
-  addLianYiQun(false, nullptr);
-  addShangYi(false, nullptr);
-  addXiaYi(false, nullptr);
-  addTouFa(false, nullptr);
+  addWornGarments();
   onAddSaveFace();
 
   // Entering the dress-up step opens the stage show on the map.

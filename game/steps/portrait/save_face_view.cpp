@@ -292,6 +292,17 @@ void SaveFaceView::addListIcon(engine::Node* slot, MivoListIconView* icon,
   }));
 }
 
+void SaveFaceView::addWornGarments() {
+  addXieZi(false, nullptr);
+  addTouShi(false, nullptr);
+  addErHuan(false, nullptr);
+  addXiangLian(false, nullptr);
+  addLianYiQun(false, nullptr);
+  addShangYi(false, nullptr);
+  addXiaYi(false, nullptr);
+  addTouFa(false, nullptr);
+}
+
 void SaveFaceView::onEye() {
   engine::Node* eyelids = girlSlot(this, "yanpi");
   if (!eyelids) return;

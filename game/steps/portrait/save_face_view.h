@@ -30,6 +30,10 @@ class SaveFaceView : public MivoBaseView {
   void addXiaYi(bool withEffect, MivoListIconView* icon);
   void addXieZi(bool withEffect, MivoListIconView* icon);
 
+  // Draws every garment of the game state, without effects, in the order a screen is built
+  // with: shoes, headwear, earrings, necklace, dress, top, bottom, hair.
+  void addWornGarments();
+
   // The pictures behind the body of the items that have one (hair, dress, shoes).
   void addTouFaHou();
   void addLianYiQunHou();

@@ -55,14 +55,7 @@ void ShowView::onRun() {
   }
 
   // The whole look, without effects: garments, then the instruments, then the face.
-  addXieZi(false, nullptr);
-  addTouShi(false, nullptr);
-  addErHuan(false, nullptr);
-  addXiangLian(false, nullptr);
-  addLianYiQun(false, nullptr);
-  addShangYi(false, nullptr);
-  addXiaYi(false, nullptr);
-  addTouFa(false, nullptr);
+  addWornGarments();
   addHuaTongWei(false);
   addHuaTongTou(false);
   addHuaTongBa(false);
