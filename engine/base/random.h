@@ -22,6 +22,12 @@ class Random {
   float range(float low, float high) { return low + (high - low) * uniform(); }
   // Uniform integer in [low, high], both ends included; low when high < low.
   int rangeInt(int low, int high);
+  // next() mod n, the way the game draws its chances; 0 when n is 0 (a number is drawn all the
+  // same, so the sequence does not depend on n).
+  uint32_t below(uint32_t n) {
+    const uint32_t value = next();
+    return n ? value % n : 0;
+  }
 
  private:
   void seed_(uint64_t value);

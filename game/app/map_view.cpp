@@ -47,9 +47,8 @@ bool isOpen(int step) {
   return !kSteps[step].open || (MivoData::getInstance()->*kSteps[step].open)();
 }
 
-// random() mod n, as the game's design draws its chances.
 int randomBelow(int n) {
-  return static_cast<int>(engine::Random::shared().next() % static_cast<uint32_t>(n));
+  return static_cast<int>(engine::Random::shared().below(static_cast<uint32_t>(n)));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ void StepEndView::onRun() {
     // Just below the bottom edge; the rise ends with the centre on the top edge.
     balloon->setPosition(x, -balloon->getContentSize().height * scale / 2);
     // 1.0 to 2.9 s.
-    const float rise = static_cast<float>(engine::Random::shared().next() % 20 + 10) / 10;
+    const float rise = static_cast<float>(engine::Random::shared().below(20) + 10) / 10;
     engine::FiniteTimeAction* move = engine::MoveTo::create(rise, {x, win.height});
     balloon->runAction(i < 4 ? engine::Sequence::create({move, engine::RemoveSelf::create()})
                              : engine::Sequence::create({engine::DelayTime::create(0.8f), move,

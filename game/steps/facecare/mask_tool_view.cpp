@@ -160,10 +160,6 @@ void popBubble(engine::Node* bubble) {
   bubble->runAction(shrink);
 }
 
-int randomBelow(uint32_t n) {
-  return static_cast<int>(engine::Random::shared().next() % n);
-}
-
 }  // namespace
 
 MaskToolView* MaskToolView::create() {
@@ -321,8 +317,8 @@ void MaskToolView::onShampoo(engine::Vec2 finger) {
       bubbles->addChild(bubble, 0, "paopao");
       bubble->setPosition(bubbles->convertToNodeSpace(finger));
       bubble->setScale(0);
-      bubble->setRotation(static_cast<float>(randomBelow(360)));
-      const float size = 0.6f + static_cast<float>(randomBelow(5) + 1) / 10;
+      bubble->setRotation(static_cast<float>(engine::Random::shared().below(360)));
+      const float size = 0.6f + static_cast<float>(engine::Random::shared().below(5) + 1) / 10;
       bubble->runAction(engine::ScaleTo::create(kFadeSeconds, size));
     }
     MivoSoundManager::getInstance()->onPlayEffect("tupaopao.mp3");

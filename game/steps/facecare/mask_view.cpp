@@ -24,9 +24,7 @@ constexpr int kStarCount = 30;
 
 // random() mod n; 0 when n is not positive (a node without size).
 uint32_t randomBelow(float n) {
-  const auto bound = static_cast<uint32_t>(n > 0 ? n : 0);
-  const uint32_t value = engine::Random::shared().next();
-  return bound ? value % bound : 0;
+  return engine::Random::shared().below(static_cast<uint32_t>(n > 0 ? n : 0));
 }
 
 void setOpacityOfChildren(engine::Node* container, uint8_t opacity) {

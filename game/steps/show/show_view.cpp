@@ -91,8 +91,8 @@ void ShowView::addBigSparkle() {
   const uint32_t w = static_cast<uint32_t>(std::max(1, static_cast<int>(win.width)));
   const uint32_t h = static_cast<uint32_t>(std::max(1, static_cast<int>(win.height)));
   engine::Random& random = engine::Random::shared();
-  const uint32_t x = random.next() % w;
-  const uint32_t y = random.next() % h;
+  const uint32_t x = random.below(w);
+  const uint32_t y = random.below(h);
   effects->addParticle("daxing.plist", engine::Vec2(static_cast<float>(x), static_cast<float>(y)),
                        PARTICLE_SOUND_NONE);
 }

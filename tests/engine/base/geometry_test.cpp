@@ -52,6 +52,15 @@ TEST(Random, SeededSequencesRepeatAndStayInRange) {
   EXPECT_EQ(a.rangeInt(5, 1), 5);
 }
 
+TEST(Random, BelowIsTheNextNumberModNAndDrawsOneEvenForZero) {
+  Random a(7), b(7);
+  for (uint32_t n : {1u, 10u, 360u, 0u, 20u}) {
+    const uint32_t expected = n ? b.next() % n : (b.next(), 0u);
+    EXPECT_EQ(a.below(n), expected) << n;
+  }
+  EXPECT_EQ(a.next(), b.next()) << "both consumed the same numbers";
+}
+
 struct Counted : Ref {
   explicit Counted(int* alive) : alive_(alive) { ++*alive_; }
   ~Counted() override { --*alive_; }
