@@ -181,10 +181,7 @@ int main(int argc, char** argv) {
     // every frame a picture is taken of is drawn.
     runtime.setFrameRenderer([&runtime, every = options->drawEvery, frame = 0](
                                  engine::Renderer& target, engine::Scene& scene) mutable {
-      if (frame++ % every != 0 && !target.hasPendingCapture()) return;
-      target.beginFrame(runtime.getWinSize(), engine::Color4B{0, 0, 0, 255});
-      scene.visit(target, engine::AffineTransform::identity(), 255, engine::Color3B::white());
-      target.endFrame();
+      if (frame++ % every == 0 || target.hasPendingCapture()) runtime.drawFrame(target, scene);
     });
   }
   if (script) script->update(0);

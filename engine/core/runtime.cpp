@@ -86,14 +86,18 @@ void Runtime::step(float dt) {
       if (frameRenderer_) {
         frameRenderer_(*renderer_, *scene);
       } else {
-        renderer_->beginFrame(winSize_, Color4B{0, 0, 0, 255});
-        scene->visit(*renderer_, AffineTransform::identity(), 255, Color3B::white());
-        renderer_->endFrame();
+        drawFrame(*renderer_, *scene);
       }
     }
   }
   ++frameCount_;
   AutoreleasePool::shared().drain();
+}
+
+void Runtime::drawFrame(Renderer& renderer, Scene& scene) const {
+  renderer.beginFrame(winSize_, Color4B{0, 0, 0, 255});
+  scene.visit(renderer, AffineTransform::identity(), 255, Color3B::white());
+  renderer.endFrame();
 }
 
 void Runtime::post(std::function<void()> task) {

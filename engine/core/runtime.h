@@ -75,6 +75,8 @@ class Runtime {
   void setRenderer(Renderer* renderer) { renderer_ = renderer; }
   Renderer* getRenderer() const { return renderer_; }
   void setFrameRenderer(FrameRenderer frameRenderer);
+  // The default frame: beginFrame over the window size cleared to black, the scene, endFrame.
+  void drawFrame(Renderer& renderer, Scene& scene) const;
 
   // Registers a function that frees cached data (textures, ...); returns an id for removal.
   int addPurgeHook(std::function<void()> hook);
