@@ -159,27 +159,22 @@ void MivoScreenManager::loadingCallBack() {
       MivoSDKManager::showInterstial();
       view = MaskView::create();
       break;
-
     case SCENE_MAKEUP:
       MivoSDKManager::showBanner();
       view = MakeUpView::create();
       break;
-
     case SCENE_GUITAR:
       MivoSDKManager::showBanner();
       view = MakeGuitarView::create();
       break;
-
     case SCENE_MICROPHONE:
       MivoSDKManager::showBanner();
       view = MakeMicrophoneView::create();
       break;
-
     case SCENE_DRESSUP:
       MivoSDKManager::showBanner();
       view = DressUpView::create();
       break;
-
     case SCENE_TROPHY:
       MivoSDKManager::showBanner();
       view = TrophyView::create();
