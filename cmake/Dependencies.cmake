@@ -3,18 +3,18 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 find_package(CURL REQUIRED)
 find_package(RapidJSON REQUIRED)
 find_package(httplib CONFIG QUIET)
 find_package(JNI REQUIRED)
 
 add_library(encore::sdl INTERFACE IMPORTED)
-target_link_libraries(encore::sdl INTERFACE PkgConfig::SDL2 PkgConfig::SDL2_IMAGE
-  PkgConfig::SDL2_MIXER PkgConfig::SDL2_TTF)
+target_link_libraries(encore::sdl INTERFACE PkgConfig::SDL2 PkgConfig::SDL2_MIXER
+  PkgConfig::SDL2_TTF)
 
 add_library(encore::rapidjson INTERFACE IMPORTED)
 if(TARGET rapidjson)

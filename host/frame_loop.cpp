@@ -44,9 +44,9 @@ void Screenshots::arm(double frameTime, engine::Renderer& renderer) {
   for (Request& request : requests_) {
     if (request.armed || frameTime + kSlack < request.shot.at) continue;
     request.armed = true;
-    renderer.captureFrame([&request, frameTime](const engine::Image& frame) {
-      request.written = frame.saveToPNG(request.shot.path);
-      if (request.written) {
+    renderer.saveFrame(request.shot.path, [&request, frameTime](bool written) {
+      request.written = written;
+      if (written) {
         std::printf("encore: screenshot of %.3f s written to %s\n", frameTime,
                     request.shot.path.c_str());
       }

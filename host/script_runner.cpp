@@ -394,9 +394,7 @@ void ScriptRunner::start(const Command& c) {
     }
     // The picture is the next frame drawn; the script goes on after that frame.
     auto written = std::make_shared<bool>(false);
-    renderer->captureFrame([file = c.words[1], written](const engine::Image& image) {
-      *written = image.saveToPNG(file);
-    });
+    renderer->saveFrame(c.words[1], [written](bool saved) { *written = saved; });
     pending_ = Pending{0, 0, false, {}, {}, written};
     return;
   }

@@ -1,16 +1,19 @@
 #include "engine/render/image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <png.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+
+// jpeglib.h needs FILE declared first.
+#include <jpeglib.h>
 
 #include "engine/base/log.h"
-#include "engine/render/sdl/surface_image.h"
+#include "engine/render/png_writer.h"
 #include "engine/services/file_utils.h"
 
 namespace engine {
@@ -181,20 +184,65 @@ bool Image::decodePNG(const uint8_t* bytes, size_t length, const std::string& wh
   return true;
 }
 
+namespace {
+
+// libjpeg reports a fatal error through error_exit, which must not return: it jumps back to
+// the decode with the library's message.
+struct JpegErrors {
+  jpeg_error_mgr manager;
+  std::jmp_buf back;
+  char message[JMSG_LENGTH_MAX] = {};
+};
+
+void onJpegError(j_common_ptr info) {
+  auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+  (*info->err->format_message)(info, errors->message);
+  std::longjmp(errors->back, 1);
+}
+
+void onJpegMessage(j_common_ptr, int) {}  // warnings about damaged data are not errors
+
+}  // namespace
+
 bool Image::decodeJPEG(const uint8_t* bytes, size_t length, const std::string& what) {
   int width = 0, height = 0;
   if (!readJPEGSize(bytes, length, width, height) || width <= 0 || height <= 0)
     return fail(what, "no JPEG frame header");
   if (tooLarge(width, height)) return fail(what, "larger than 8192 x 8192");
-  if (length > size_t(INT32_MAX)) return fail(what, "more bytes than a JPEG may have");
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(length));
-  SDL_Surface* decoded = rw ? IMG_LoadJPG_RW(rw) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  if (!decoded) return fail(what, SDL_GetError());
-  Image rgba = imageFromSurface(decoded);
-  SDL_FreeSurface(decoded);
-  if (rgba.isEmpty()) return fail(what, "cannot convert to RGBA");
-  *this = std::move(rgba);
+  if (length > size_t(ULONG_MAX)) return fail(what, "more bytes than a JPEG may have");
+  jpeg_decompress_struct info{};
+  JpegErrors errors;
+  info.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = onJpegError;
+  errors.manager.emit_message = onJpegMessage;
+  // Filled only before the jump can come back, or through a pointer it does not clobber.
+  std::vector<uint8_t> pixels;
+  std::vector<uint8_t>* out = &pixels;
+  if (setjmp(errors.back)) {
+    jpeg_destroy_decompress(&info);
+    return fail(what, errors.message);
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, bytes, static_cast<unsigned long>(length));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_EXT_RGBA;  // grey and YCbCr alike come out as RGBA
+  jpeg_start_decompress(&info);
+  if (int(info.output_width) != width || int(info.output_height) != height ||
+      tooLarge(int(info.output_width), int(info.output_height))) {
+    jpeg_destroy_decompress(&info);
+    return fail(what, "frame size differs from the header");
+  }
+  const size_t pitch = size_t(info.output_width) * 4;
+  out->resize(pitch * info.output_height);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = out->data() + size_t(info.output_scanline) * pitch;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(pixels);
   return true;
 }
 
@@ -271,14 +319,10 @@ bool Image::saveToPNG(const std::string& path) const {
     log("image: nothing to save to %s (empty image)", path.c_str());
     return false;
   }
-  std::vector<uint8_t> encoded = encodePNG();
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (encoded.empty() ||
-      !out.write(reinterpret_cast<const char*>(encoded.data()), std::streamsize(encoded.size()))) {
-    log("image: cannot write %s", path.c_str());
-    return false;
-  }
-  return true;
+  // Encoded straight into the file: no second, compressed copy of the picture in memory.
+  PngFileWriter writer(path, width_, height_);
+  writer.writeRows(pixels_.data(), height_, width_ * 4);
+  return writer.finish();
 }
 
 }  // namespace engine

@@ -15,4 +15,11 @@ void Renderer::drawTexture(Texture2D* texture, const AffineTransform& transform,
   drawTriangles(texture, corners, kIndices, blend);
 }
 
+void Renderer::saveFrame(std::string path, std::function<void(bool written)> done) {
+  captureFrame([path = std::move(path), done = std::move(done)](const Image& frame) {
+    const bool written = frame.saveToPNG(path);
+    if (done) done(written);
+  });
+}
+
 }  // namespace engine

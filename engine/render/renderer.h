@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <span>
+#include <string>
 
 #include "engine/base/color.h"
 #include "engine/base/geometry.h"
@@ -45,6 +46,10 @@ class Renderer {
   // bounding the frames a software rasteriser keeps queued).
   virtual void finish() {}
 
+  // Hands `texture`'s pixels to the renderer now rather than at its first draw (a picture
+  // decoded ahead of the screen that shows it then lets go of them at once).
+  virtual void upload(Texture2D& texture) {}
+
   // Draws indexed triangles; a null texture draws plain vertex colours.
   virtual void drawTriangles(Texture2D* texture, std::span<const Vertex> vertices,
                              std::span<const int> indices, BlendMode blend) = 0;
@@ -63,7 +68,11 @@ class Renderer {
   virtual Image readPixels() = 0;
   // Calls `done` with the pixels of the next screen frame, just before that frame is shown.
   virtual void captureFrame(std::function<void(const Image&)> done) = 0;
-  // Whether a captureFrame waits for the next screen frame.
+  // Writes the next screen frame to the PNG file at `path`, just before that frame is shown,
+  // and tells `done` whether the file was written. Renderers that can stream the pixels into
+  // the file as they read them back do so; this one captures the frame and saves the image.
+  virtual void saveFrame(std::string path, std::function<void(bool written)> done);
+  // Whether a captureFrame or saveFrame waits for the next screen frame.
   virtual bool hasPendingCapture() const { return false; }
 
   // The output size of the screen in pixels.

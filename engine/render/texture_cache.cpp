@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/render/renderer.h"
 #include "engine/services/file_utils.h"
 
 namespace engine {
@@ -133,8 +134,13 @@ void TextureCache::adoptPreloads() {
       it = preloader_->jobs.erase(it);
     }
   }
+  // Uploaded as they come in: the decoded pixels go at once instead of waiting, all of a
+  // screen's together, for the screen's first frame.
+  Renderer* renderer = Runtime::instance().getRenderer();
   for (const auto& job : finished) {
-    if (job->ok && !textures_.contains(job->path)) addFileImage(std::move(job->image), job->path);
+    if (!job->ok || textures_.contains(job->path)) continue;
+    Texture2D* texture = addFileImage(std::move(job->image), job->path);
+    if (texture && renderer) renderer->upload(*texture);
   }
 }
 

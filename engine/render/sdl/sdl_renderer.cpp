@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/base/log.h"
+#include "engine/render/png_writer.h"
 #include "engine/render/sdl/frame_recorder.h"
 #include "engine/render/texture2d.h"
 
@@ -37,6 +38,9 @@ class SdlRenderer::Resource final : public TextureResource {
 };
 
 namespace {
+
+// Rows read back from the renderer in one call.
+constexpr int kReadBackRows = 64;
 
 SDL_BlendMode sdlBlend(BlendMode blend) {
   switch (blend) {
@@ -192,6 +196,7 @@ void SdlRenderer::endFrame() {
     Image frame = readPixels();
     for (auto& done : captures) done(frame);
   }
+  if (!frameFiles_.empty()) writeFrameFiles();
   SDL_RenderPresent(renderer_);
   if (recorder_) recorder_->presented();
   if (flushEachFrame_ && glFlush_) glFlush_();
@@ -359,20 +364,53 @@ void SdlRenderer::applyClip() {
   if (recorder_) recorder_->clip(&rect);
 }
 
+bool SdlRenderer::readRows(int top, int count, uint8_t* into) {
+  const int width = current().pixelWidth;
+  const SDL_Rect rows{0, top, width, count};
+  if (SDL_RenderReadPixels(renderer_, &rows, SDL_PIXELFORMAT_RGBA32, into, width * 4) != 0) {
+    log("renderer: cannot read pixels back: %s", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
 Image SdlRenderer::readPixels() {
   const Target& target = current();
   Image pixels(target.pixelWidth, target.pixelHeight);
   if (pixels.isEmpty()) return pixels;
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.getData(),
-                           target.pixelWidth * 4) != 0) {
-    log("renderer: cannot read pixels back: %s", SDL_GetError());
-    return Image();
+  // Read in bands straight into the image: SDL reads a whole rectangle into a buffer of its
+  // own before flipping it into ours, which for a full screen is one more frame in memory.
+  const size_t pitch = size_t(target.pixelWidth) * 4;
+  for (int top = 0; top < target.pixelHeight; top += kReadBackRows) {
+    const int count = std::min(kReadBackRows, target.pixelHeight - top);
+    if (!readRows(top, count, pixels.getData() + size_t(top) * pitch)) return Image();
   }
   return pixels;
 }
 
+void SdlRenderer::writeFrameFiles() {
+  auto files = std::move(frameFiles_);
+  frameFiles_.clear();
+  const int width = screen_.pixelWidth, height = screen_.pixelHeight;
+  std::vector<uint8_t> band(size_t(width) * size_t(kReadBackRows) * 4);
+  for (FrameFile& file : files) {
+    PngFileWriter writer(file.path, width, height);
+    for (int top = 0; writer.isOpen() && top < height; top += kReadBackRows) {
+      const int count = std::min(kReadBackRows, height - top);
+      if (!readRows(top, count, band.data())) break;
+      writer.writeRows(band.data(), count, width * 4);
+    }
+    const bool written = writer.finish();
+    if (file.done) file.done(written);
+  }
+}
+
 void SdlRenderer::captureFrame(std::function<void(const Image&)> done) {
   captures_.push_back(std::move(done));
+}
+
+void SdlRenderer::saveFrame(std::string path, std::function<void(bool written)> done) {
+  frameFiles_.push_back({std::move(path), std::move(done)});
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,13 +47,15 @@ class SdlRenderer final : public Renderer {
   void beginFrame(Size viewSize, Color4B clear) override;
   void endFrame() override;
   void finish() override;
+  void upload(Texture2D& texture) override { textureFor(texture); }
   void drawTriangles(Texture2D* texture, std::span<const Vertex> vertices,
                      std::span<const int> indices, BlendMode blend) override;
   bool beginTarget(Texture2D& target, bool clear) override;
   void endTarget() override;
   Image readPixels() override;
   void captureFrame(std::function<void(const Image&)> done) override;
-  bool hasPendingCapture() const override { return !captures_.empty(); }
+  void saveFrame(std::string path, std::function<void(bool written)> done) override;
+  bool hasPendingCapture() const override { return !captures_.empty() || !frameFiles_.empty(); }
   Size getOutputSize() const override;
   void pushClip(const Rect& worldRect) override;
   void popClip() override;
@@ -85,6 +89,10 @@ class SdlRenderer final : public Renderer {
   Target& current() { return targets_.empty() ? screen_ : targets_.back(); }
   // Hands the current target's innermost clip to SDL.
   void applyClip();
+  // Reads `count` rows of the current target from row `top` (top row first) into `into`.
+  bool readRows(int top, int count, uint8_t* into);
+  // Streams the screen frame into the PNG file of each saveFrame waiting for it.
+  void writeFrameFiles();
 
   using GlCall = void (*)();
 
@@ -101,6 +109,11 @@ class SdlRenderer final : public Renderer {
   std::vector<Target> targets_;
   std::vector<Resource*> resources_;
   std::vector<std::function<void(const Image&)>> captures_;
+  struct FrameFile {
+    std::string path;
+    std::function<void(bool)> done;
+  };
+  std::vector<FrameFile> frameFiles_;
   std::unique_ptr<FrameRecorder> recorder_;
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/render/png_writer.h"
 #include "engine/support/render_fixture.h"
 
 namespace engine {
@@ -124,6 +125,47 @@ TEST(ImageTest, PNGEncodeThenDecodeIsExact) {
   // Fully transparent pixels keep their colour bytes: nothing is premultiplied.
   EXPECT_EQ(std::vector<uint8_t>(decoded.getData(), decoded.getData() + decoded.getDataLen()),
             std::vector<uint8_t>(original.getData(), original.getData() + original.getDataLen()));
+}
+
+TEST(ImageTest, PngFileWriterTakesRowsInBandsAndRemovesAnIncompleteFile) {
+  Image original(3, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 3; ++x) original.setPixel(x, y, {uint8_t(x * 80), uint8_t(y * 50), 9, 200});
+  const std::filesystem::path path = testing::scratchPath("png_writer_test.png");
+  const int pitch = 3 * 4;
+  {
+    PngFileWriter writer(path.string(), 3, 5);
+    ASSERT_TRUE(writer.isOpen());
+    EXPECT_TRUE(writer.writeRows(original.getData(), 2, pitch));
+    EXPECT_TRUE(writer.writeRows(original.getData() + 2 * pitch, 3, pitch));
+    EXPECT_FALSE(writer.writeRows(original.getData(), 1, pitch));  // one row too many
+    EXPECT_FALSE(writer.finish());
+  }
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  {
+    PngFileWriter writer(path.string(), 3, 5);
+    EXPECT_TRUE(writer.writeRows(original.getData(), 4, pitch));
+    EXPECT_FALSE(writer.finish());  // a row short
+  }
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  {
+    PngFileWriter writer(path.string(), 3, 5);
+    EXPECT_TRUE(writer.writeRows(original.getData(), 1, pitch));
+    EXPECT_TRUE(writer.writeRows(original.getData() + pitch, 4, pitch));
+    EXPECT_TRUE(writer.finish());
+  }
+  Image decoded;
+  ASSERT_TRUE(decoded.initWithFile(path.string()));
+  std::filesystem::remove(path);
+  EXPECT_EQ(std::vector<uint8_t>(decoded.getData(), decoded.getData() + decoded.getDataLen()),
+            std::vector<uint8_t>(original.getData(), original.getData() + original.getDataLen()));
+
+  PngFileWriter nowhere("/nonexistent/folder/picture.png", 3, 5);
+  EXPECT_FALSE(nowhere.isOpen());
+  EXPECT_FALSE(nowhere.writeRows(original.getData(), 5, pitch));
+  EXPECT_FALSE(nowhere.finish());
 }
 
 TEST(ImageTest, DecodesJPEGBytesTopRowFirst) {

@@ -122,6 +122,40 @@ TEST_F(RendererTest, RenderTargetComposedBackEqualsDrawingDirectly) {
   EXPECT_EQ(pixelAt(frame, 100, 100), (Color4B{255, 255, 255, 255}));
 }
 
+TEST_F(RendererTest, ReadBackKeepsEveryRowInPlaceOnScreenAndInATarget) {
+  // One colour a row, so a band read back into the wrong rows or unflipped shows.
+  auto white = solid({255, 255, 255, 255});
+  auto drawRows = [&] {
+    for (int y = 0; y < kHeight; ++y) {
+      renderer->drawTexture(white.get(), AffineTransform::identity(), Rect(0, float(y), kWidth, 1),
+                            {uint8_t(y), uint8_t(255 - y), 7, 255}, BlendMode::Normal);
+    }
+  };
+  auto expectRows = [&](const Image& image) {
+    ASSERT_EQ(image.getHeight(), kHeight);
+    for (int row = 0; row < kHeight; ++row) {
+      const uint8_t y = uint8_t(kHeight - 1 - row);  // the top row is the highest y
+      ASSERT_EQ(image.getPixel(kWidth / 2, row), (Color4B{y, uint8_t(255 - y), 7, 255}))
+          << "row " << row;
+    }
+  };
+  {
+    SCOPED_TRACE("screen");
+    beginFrame();
+    drawRows();
+    expectRows(renderer->readPixels());
+    renderer->endFrame();
+  }
+  {
+    SCOPED_TRACE("target");
+    auto target = RefPtr<Texture2D>(Texture2D::createRenderTarget(kWidth, kHeight));
+    ASSERT_TRUE(renderer->beginTarget(*target, true));
+    drawRows();
+    expectRows(renderer->readPixels());
+    renderer->endTarget();
+  }
+}
+
 TEST_F(RendererTest, TargetKeepsItsPixelsUnlessCleared) {
   auto target = RefPtr<Texture2D>(Texture2D::createRenderTarget(64, 64));
   auto green = solid({0, 255, 0, 255});
@@ -212,6 +246,45 @@ TEST_F(RendererTest, CaptureFrameSeesTheFrameBeforeItIsShown) {
   ASSERT_EQ(captured.getWidth(), kWidth);
   EXPECT_EQ(pixelAt(captured, 5, 5), (Color4B{255, 0, 0, 255}));
   EXPECT_EQ(pixelAt(captured, 50, 50), (Color4B{0, 0, 255, 255}));
+}
+
+TEST_F(RendererTest, SaveFrameWritesTheFrameThatIsShown) {
+  auto red = solid({255, 0, 0, 255});
+  const std::filesystem::path file = testing::scratchPath("saved_frame.png");
+  Image captured;
+  renderer->captureFrame([&](const Image& frame) {
+    captured.initWithRawData(frame.getData(), frame.getWidth(), frame.getHeight());
+  });
+  int calls = 0;
+  bool written = false;
+  renderer->saveFrame(file.string(), [&](bool ok) {
+    ++calls;
+    written = ok;
+  });
+  EXPECT_TRUE(renderer->hasPendingCapture());
+  // The quad crosses the bands the frame is read in.
+  frameWith(red.get(), Rect(10, 40, 30, 100), {255, 255, 255, 255}, BlendMode::Normal,
+            {0, 0, 255, 255});
+  EXPECT_FALSE(renderer->hasPendingCapture());
+  ASSERT_EQ(calls, 1);
+  ASSERT_TRUE(written);
+  Image saved;
+  ASSERT_TRUE(saved.initWithFile(file.string()));
+  std::filesystem::remove(file);
+  ASSERT_EQ(saved.getWidth(), kWidth);
+  ASSERT_EQ(saved.getHeight(), kHeight);
+  EXPECT_EQ(std::vector<uint8_t>(saved.getData(), saved.getData() + saved.getDataLen()),
+            std::vector<uint8_t>(captured.getData(), captured.getData() + captured.getDataLen()));
+
+  // A file that cannot be made is reported, and the next frame is not held up by it.
+  renderer->saveFrame("/nonexistent/folder/frame.png", [&](bool ok) {
+    ++calls;
+    written = ok;
+  });
+  frameWith(red.get(), Rect(0, 0, 10, 10));
+  EXPECT_EQ(calls, 2);
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(renderer->hasPendingCapture());
 }
 
 // Resident memory of this process in MB.

@@ -126,5 +126,30 @@ TEST_F(TextureCacheTest, PreloadSkipsMissingFilesQuietlyAndTheLoadReportsThem) {
   EXPECT_EQ(log.lines().size(), 1u);
 }
 
+class TextureCacheUploadTest : public testing::SceneRenderTest {
+ protected:
+  void TearDown() override {
+    TextureCache::instance().removeAllTextures();
+    FileUtils::resetInstance();
+    std::filesystem::remove_all(folder);
+    SceneRenderTest::TearDown();
+  }
+  std::filesystem::path folder = testing::scratchPath("texture_cache_upload");
+};
+
+TEST_F(TextureCacheUploadTest, PreloadsAreUploadedAsTheyArriveAndLetGoOfTheirPixels) {
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(testing::solidImage(5, 5, {9, 9, 9, 9}).saveToPNG((folder / "b.png").string()));
+  FileUtils::instance().setContentRoot(folder.string());
+  auto& cache = TextureCache::instance();
+  cache.preload({"b.png"});
+  cache.finishPreloads();
+  Texture2D* b = cache.getTextureForKey("b.png");
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(b->getResource(), nullptr);
+  EXPECT_FALSE(b->holdsPixels());
+  EXPECT_EQ(b->getImage().getPixel(4, 4), (Color4B{9, 9, 9, 9}));  // read from the file again
+}
+
 }  // namespace
 }  // namespace engine
