@@ -18,7 +18,12 @@ namespace {
 
 constexpr int kFirstChannels = 16;
 constexpr int kMostChannels = 64;
-constexpr int kSilentBufferSamples = 128;
+// The game's sounds are made at 22,050 Hz: mixing at their own rate loses nothing and keeps
+// each decoded effect half the size it takes at 44,100 Hz (the system resamples the output).
+constexpr int kMixRate = 22050;
+// About 23 ms a buffer on a real device; 3 ms on SDL's silent dummy device (below).
+constexpr int kBufferSamples = 512;
+constexpr int kSilentBufferSamples = 64;
 
 }  // namespace
 
@@ -86,10 +91,11 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(std::string* error) {
   }
   Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
   // SDL's silent dummy device (headless runs) sleeps a whole buffer between wakes, and closing
-  // waits for that sleep: a short buffer there keeps the exit quick. Real devices keep 1024.
+  // waits for that sleep: a short buffer there keeps the exit quick.
   const char* driver = SDL_GetCurrentAudioDriver();
   const bool silent = driver && std::strcmp(driver, "dummy") == 0;
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, silent ? kSilentBufferSamples : 1024) != 0) {
+  if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, 2,
+                    silent ? kSilentBufferSamples : kBufferSamples) != 0) {
     if (error) *error = Mix_GetError();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
