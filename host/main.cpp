@@ -62,6 +62,9 @@ int main(int argc, char** argv) {
   // otherwise raise its mmap threshold after the first few and keep their memory in per-thread
   // heaps after they are freed. Mapped separately, a freed picture goes back to the system.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  // The game's threads (decoders, downloads, audio, the fixture server) each get a heap of their
+  // own by default, every one keeping some freed memory: a few shared heaps do for them.
+  mallopt(M_ARENA_MAX, 4);
 #endif
   // ---- setup
   std::string error;

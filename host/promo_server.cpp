@@ -22,6 +22,7 @@
 namespace {
 
 constexpr size_t kOversizedBytes = 9u << 20;
+constexpr size_t kWorkers = 4;
 constexpr int kIconSize = 96;
 constexpr char kGarbage[] = "\x89garbage{[\"\0\xff not json";
 
@@ -259,6 +260,9 @@ bool PromoServer::start(int port) {
 
   // One request per connection: an idle kept-alive connection would hold up stop().
   s.server.set_keep_alive_max_count(1);
+  // One game asks for a few things at once at most: a few workers answer it (httplib starts one
+  // a core, whose stacks and heaps the game's runs would be charged for).
+  s.server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   s.server.Get("/port/api/protocal",
                [&s](const httplib::Request& request, httplib::Response& response) {
                  s.answer(request, response, [&](httplib::Response& r) {
