@@ -4,7 +4,7 @@
 Runs a scripted tour of the game headless (home, the exit dialog, the map) while recording its
 SDL calls, replays the recording with bench/bare_sdl_replay, and prints for both: peak memory,
 the time to the first frame shown, the time from the last frame to the end of the process, and
-the ratios. Start and exit are the medians of several runs of one frame each.
+the ratios: medians of several tours, and for start and exit of several runs of one frame each.
 
   bench/compare_with_bare_sdl.py [--build build/release] [--runs 7]
 """
@@ -59,12 +59,19 @@ def main():
     bare = os.path.join(args.build, "bench", "bare_sdl_replay")
 
     with tempfile.TemporaryDirectory() as work:
-        tour = os.path.join(work, "tour.frames")
-        _, game_peak, _, _ = run(
-            [encore, "--headless", "--fixed-step", "--data-dir", os.path.join(work, "tour-data"),
-             "--script", TOUR, "--record-frames", tour], work)
-        bare_out, bare_peak, _, _ = run([bare, tour], work)
-        frames = int(number(r"bare: (\d+) frames", bare_out))
+        # The peaks vary by a few MB from run to run (the rasteriser's threads): medians of
+        # several tours, each from a fresh data folder and replayed at once.
+        game_peaks, bare_peaks = [], []
+        for i in range(args.runs):
+            tour = os.path.join(work, "tour.frames")
+            _, game_peak, _, _ = run(
+                [encore, "--headless", "--fixed-step", "--data-dir",
+                 os.path.join(work, f"tour-data-{i}"), "--script", TOUR, "--record-frames", tour],
+                work)
+            bare_out, bare_peak, _, _ = run([bare, tour], work)
+            frames = int(number(r"bare: (\d+) frames", bare_out))
+            game_peaks.append(game_peak)
+            bare_peaks.append(bare_peak)
 
         # One frame and out, timed from outside: the launch (loading the program and its
         # libraries included) to the first frame's line, and that line to the process's end.
@@ -84,7 +91,8 @@ def main():
         print(f"{what:<34} {game:10.1f} {bare_value:10.1f} {unit:<3} {game / bare_value:7.2f}x")
 
     print(f"{'':<34} {'game':>10} {'bare SDL':>10}")
-    row(f"peak memory, tour of {frames} frames", game_peak, bare_peak, "MB")
+    row(f"peak memory, tour of {frames} frames (median)", statistics.median(game_peaks),
+        statistics.median(bare_peaks), "MB")
     row("launch to the first frame (median)", statistics.median(game_start),
         statistics.median(bare_start), "ms")
     row("first frame to process end (median)", statistics.median(game_exit),
