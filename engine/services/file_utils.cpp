@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <mutex>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -55,11 +57,31 @@ FileUtils::ReadStatus readOpened(int fd, uint64_t maxBytes, std::vector<uint8_t>
 
 }  // namespace
 
+// Each lookup through the search paths costs a stat a folder, and a screen looks up hundreds
+// of names as it is built.
+struct FileUtils::FoundPaths {
+  std::mutex mutex;
+  std::unordered_map<std::string, std::string> byName;
+};
+
+FileUtils::FileUtils() : found_(std::make_shared<FoundPaths>()) {}
+
+bool FileUtils::forget(const std::string& name) const {
+  std::lock_guard lock(found_->mutex);
+  return found_->byName.erase(name) > 0;
+}
+
 FileUtils::ReadResult FileUtils::readFile(const std::string& name, uint64_t maxBytes) const {
   ReadResult result;
   result.path = fullPathForFilename(name);
   if (result.path.empty()) return result;
   int fd = ::open(result.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0 && errno == ENOENT && forget(name)) {
+    // Found before and gone since: look again.
+    result.path = fullPathForFilename(name);
+    if (result.path.empty()) return result;
+    fd = ::open(result.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  }
   if (fd < 0) {
     result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
     return result;
@@ -81,12 +103,16 @@ void FileUtils::resetInstance() {
 
 void FileUtils::setContentRoot(const std::string& folder) {
   contentRoot_ = withSlash(folder);
+  std::lock_guard lock(found_->mutex);
+  found_->byName.clear();
 }
 
 void FileUtils::addSearchPath(const std::string& path) {
   std::string folder = withSlash(path);
   if (std::find(addedPaths_.begin(), addedPaths_.end(), folder) == addedPaths_.end()) {
     addedPaths_.push_back(folder);
+    std::lock_guard lock(found_->mutex);
+    found_->byName.clear();
   }
 }
 
@@ -100,12 +126,28 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
   if (name.empty()) return {};
-  if (name.front() == '/') return isRegularFile(name) ? name : std::string();
-  for (const auto& folder : getSearchPaths()) {
-    std::string candidate = folder + name;
-    if (isRegularFile(candidate)) return candidate;
+  {
+    std::lock_guard lock(found_->mutex);
+    auto found = found_->byName.find(name);
+    if (found != found_->byName.end()) return found->second;
   }
-  return {};
+  std::string path;
+  if (name.front() == '/') {
+    if (isRegularFile(name)) path = name;
+  } else {
+    for (const auto& folder : getSearchPaths()) {
+      std::string candidate = folder + name;
+      if (isRegularFile(candidate)) {
+        path = std::move(candidate);
+        break;
+      }
+    }
+  }
+  if (!path.empty()) {
+    std::lock_guard lock(found_->mutex);
+    found_->byName.emplace(name, path);
+  }
+  return path;
 }
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,12 @@ namespace engine {
 
 // Finds content files by name through an ordered list of search paths and reads them.
 // The default search path is the content root the host (or a test) sets; paths added with
-// addSearchPath come after it. Main thread only.
+// addSearchPath come after it. The search paths are set on the main thread; lookups and reads
+// may run on any thread. A name once found is remembered: the content tree does not change
+// while the game runs (a remembered file that has gone is looked up again when read).
 class FileUtils {
  public:
+  FileUtils();
   static FileUtils& instance();
   // Tests: forget the content root, the added search paths and the writable path.
   static void resetInstance();
@@ -53,6 +57,11 @@ class FileUtils {
   const std::string& getWritablePath() const { return writablePath_; }
 
  private:
+  struct FoundPaths;
+  // Forgets what `name` was found as; false when it was not remembered.
+  bool forget(const std::string& name) const;
+
+  std::shared_ptr<FoundPaths> found_;
   std::string contentRoot_;
   std::vector<std::string> addedPaths_;
   std::string writablePath_;

@@ -58,6 +58,26 @@ TEST_F(FileUtilsTest, AbsoluteNamesAndAbsoluteSearchPathsAreTakenAsTheyAre) {
   EXPECT_EQ(files().fullPathForFilename(content / "nothing.png"), "");
 }
 
+TEST_F(FileUtilsTest, FoundNamesAreRememberedUntilTheSearchPathsChangeOrTheFileHasGone) {
+  files().addSearchPath("common");
+  ASSERT_EQ(files().fullPathForFilename("button.png"), content / "common/button.png");
+  // A folder searched earlier gains the name: the remembered answer stands...
+  content.write("button.png", "root button");
+  EXPECT_EQ(files().fullPathForFilename("button.png"), content / "common/button.png");
+  // ...until the search paths change.
+  files().addSearchPath("sound");
+  EXPECT_EQ(files().fullPathForFilename("button.png"), content / "button.png");
+
+  // A remembered file that has gone is looked up again when read: the next one found is read.
+  std::filesystem::remove(content / "button.png");
+  FileUtils::ReadResult read = files().readFile("button.png", 1024);
+  EXPECT_EQ(read.status, FileUtils::ReadStatus::Ok);
+  EXPECT_EQ(read.path, content / "common/button.png");
+  std::filesystem::remove(content / "common/button.png");
+  EXPECT_EQ(files().readFile("button.png", 1024).status, FileUtils::ReadStatus::Missing);
+  EXPECT_FALSE(files().isFileExist("button.png"));
+}
+
 TEST_F(FileUtilsTest, ReadsBytesAndTextAndGivesNothingForMissingFiles) {
   files().addSearchPath("sound");
   EXPECT_EQ(files().getDataFromFile("click_btn.mp3"), (std::vector<uint8_t>{0, 1, 2}));
