@@ -39,7 +39,10 @@ const std::vector<ScreenContent>& screens() {
        {"dressup_bg.csb", "dressup.csb", "dressup_ui.csb", "dressup_ui1.csb", "dressup_list.csb"},
        {}},
       {SCENE_TROPHY, {"trophy_bg.csb", "trophy.csb"}, {}},
-      {SCENE_SHOW, {"show_bg.csb", "show.csb", "show1.csb"}, {"common/xingxing.png"}},
+      // The you-may-like panel opens over the show 1.3 s after it starts.
+      {SCENE_SHOW,
+       {"show_bg.csb", "show.csb", "show1.csb", "apps/app_zhanshi_shu.csb"},
+       {"common/xingxing.png", "yinsizhengcekuang/video_loading.png"}},
   };
   return table;
 }
