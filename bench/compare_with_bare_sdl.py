@@ -76,28 +76,38 @@ def main():
         # One frame and out, timed from outside: the launch (loading the program and its
         # libraries included) to the first frame's line, and that line to the process's end.
         game_start, game_exit, bare_start, bare_exit = [], [], [], []
+        # The same from inside: main() to the first frame, and the teardown main() does; the
+        # rest is the system loading and unloading the program and the libraries it links.
+        game_main, game_teardown, bare_main, bare_teardown = [], [], [], []
         one = os.path.join(work, "one.frames")
         for i in range(args.runs):
-            _, _, start, end = run(
+            out, _, start, end = run(
                 [encore, "--headless", "--fixed-step", "--data-dir", os.path.join(work, "data"),
                  "--quit-after", "0", "--record-frames", one], work, "first frame shown")
             game_start.append(start)
             game_exit.append(end)
-            _, _, start, end = run([bare, one], work, "first frame shown")
+            game_main.append(number(r"first frame shown ([0-9.]+) ms", out))
+            game_teardown.append(number(r"teardown took ([0-9.]+) ms", out))
+            out, _, start, end = run([bare, one], work, "first frame shown")
             bare_start.append(start)
             bare_exit.append(end)
+            bare_main.append(number(r"first frame shown ([0-9.]+) ms after", out))
+            bare_teardown.append(number(r"teardown ([0-9.]+) ms", out))
 
     def row(what, game, bare_value, unit):
-        print(f"{what:<34} {game:10.1f} {bare_value:10.1f} {unit:<3} {game / bare_value:7.2f}x")
+        print(f"{what:<44} {game:10.1f} {bare_value:10.1f} {unit:<3} {game / bare_value:7.2f}x")
 
-    print(f"{'':<34} {'game':>10} {'bare SDL':>10}")
+    print(f"{'':<44} {'game':>10} {'bare SDL':>10}")
     row(f"peak memory, tour of {frames} frames (median)", statistics.median(game_peaks),
         statistics.median(bare_peaks), "MB")
     row("launch to the first frame (median)", statistics.median(game_start),
         statistics.median(bare_start), "ms")
+    row("  of it, main() to the first frame", statistics.median(game_main),
+        statistics.median(bare_main), "ms")
     row("first frame to process end (median)", statistics.median(game_exit),
         statistics.median(bare_exit), "ms")
-
+    row("  of it, teardown in main()", statistics.median(game_teardown),
+        statistics.median(bare_teardown), "ms")
 
 if __name__ == "__main__":
     main()

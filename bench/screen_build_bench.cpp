@@ -1,14 +1,16 @@
 // How long a screen switch holds the main thread: for every screen of the game, the longest
 // frame of a switch behind the loading view (the frame that builds the screen, after the cover's
-// waits), and the frame of a direct switch (no loading view), both starting from purged caches
-// as the switch leaves them. No renderer is attached, so the figures are the main thread's own
-// work of building (decoding, layouts, nodes), not the rasteriser's; each is the median of
-// several switches; "decoded in it" counts the pictures that frame still had to decode itself
-// (the rest came decoded from the worker threads). A new screen is one line in kScreens.
+// waits, frames paced as on a device), and the frame of a direct switch (no loading view), both
+// starting from purged caches as the switch leaves them. No renderer is attached, so the figures
+// are the main thread's own work of building (decoding, layouts, nodes), not the rasteriser's; each
+// is the median of several switches; "decoded in it" counts the pictures that frame still had to
+// decode itself (the rest came decoded from the worker threads). A new screen is one line in
+// kScreens.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/runtime.h"
@@ -42,6 +44,7 @@ constexpr Screen kScreens[] = {
 
 constexpr int kRuns = 5;
 constexpr float kFrame = 1.0f / 60;
+constexpr std::chrono::microseconds kFramePeriod{16667};
 
 using Clock = std::chrono::steady_clock;
 
@@ -54,8 +57,9 @@ struct Frame {
   size_t decoded = 0;  // pictures the frame had to decode itself
 };
 
-// Steps `frames` frames and returns the longest. The native advert of the map closes after a
-// second, as the platform does.
+// Steps `frames` frames, 60 a second of real time as a device shows them (the workers decode
+// the next screen's pictures in the time the cover's waits really last), and returns the
+// longest. The native advert of the map closes after a second, as the platform does.
 Frame longestFrame(int frames) {
   engine::Runtime& runtime = engine::Runtime::instance();
   engine::TextureCache& cache = engine::TextureCache::instance();
@@ -67,6 +71,7 @@ Frame longestFrame(int frames) {
     runtime.step(kFrame);
     const double ms = milliseconds(start, Clock::now());
     if (ms > longest.ms) longest = {ms, cache.getDecodedOnRequestCount() - decodedBefore};
+    std::this_thread::sleep_until(start + kFramePeriod);
   }
   return longest;
 }
