@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,10 +58,11 @@ struct Frame {
   size_t decoded = 0;  // pictures the frame had to decode itself
 };
 
-// Steps `frames` frames, 60 a second of real time as a device shows them (the workers decode
-// the next screen's pictures in the time the cover's waits really last), and returns the
-// longest. The native advert of the map closes after a second, as the platform does.
-Frame longestFrame(int frames) {
+// Asks for the switch with `tap` in the first frame, steps `frames` frames, 60 a second of real
+// time as a device shows them (the workers decode the next screen's pictures in the time the
+// cover's waits really last), and returns the longest. The native advert of the map closes after a
+// second, as the platform does.
+Frame longestFrame(int frames, const std::function<void()>& tap) {
   engine::Runtime& runtime = engine::Runtime::instance();
   engine::TextureCache& cache = engine::TextureCache::instance();
   Frame longest;
@@ -68,6 +70,7 @@ Frame longestFrame(int frames) {
     if (i == 60) MivoSDKManager::onNativeClose();
     const size_t decodedBefore = cache.getDecodedOnRequestCount();
     const Clock::time_point start = Clock::now();
+    if (i == 0) tap();  // the switch starts in the frame of the tap that asks for it
     runtime.step(kFrame);
     const double ms = milliseconds(start, Clock::now());
     if (ms > longest.ms) longest = {ms, cache.getDecodedOnRequestCount() - decodedBefore};
@@ -114,8 +117,7 @@ int main() {
     std::vector<double> runs;
     size_t mostDecoded = 0;
     for (int run = 0; run < kRuns; ++run) {
-      screens->changeScene(screen.scene, true);
-      const Frame frame = longestFrame(150);
+      const Frame frame = longestFrame(150, [&] { screens->changeScene(screen.scene, true); });
       runs.push_back(frame.ms);
       mostDecoded = std::max(mostDecoded, frame.decoded);
     }
