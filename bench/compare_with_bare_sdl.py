@@ -55,8 +55,9 @@ def main():
     parser.add_argument("--build", default=os.path.join(HERE, "..", "build", "release"))
     parser.add_argument("--runs", type=int, default=7)
     args = parser.parse_args()
-    encore = os.path.join(args.build, "host", "encore")
-    bare = os.path.join(args.build, "bench", "bare_sdl_replay")
+    build = os.path.abspath(args.build)  # the runs work in a folder of their own
+    encore = os.path.join(build, "host", "encore")
+    bare = os.path.join(build, "bench", "bare_sdl_replay")
 
     with tempfile.TemporaryDirectory() as work:
         # The peaks vary by a few MB from run to run (the rasteriser's threads): medians of
