@@ -26,6 +26,16 @@ Texture2D* Texture2D::createWithImage(Image&& image) {
   return texture;
 }
 
+Texture2D* Texture2D::createWithSharedImage(RefPtr<Image> image) {
+  auto* texture = new Texture2D();
+  if (!texture->initWithSharedImage(std::move(image))) {
+    delete texture;
+    return nullptr;
+  }
+  texture->autorelease();
+  return texture;
+}
+
 Texture2D* Texture2D::createRenderTarget(int width, int height) {
   auto* texture = new Texture2D();
   if (!texture->initAsRenderTarget(width, height)) {
@@ -45,10 +55,24 @@ bool Texture2D::initWithImage(const Image& image) {
 
 bool Texture2D::initWithImage(Image&& image) {
   if (image.isEmpty()) return false;
+  shared_.reset();
   image_ = std::move(image);
   sourceFile_.clear();
   width_ = image_.getWidth();
   height_ = image_.getHeight();
+  renderTarget_ = false;
+  resource_.reset();
+  ++revision_;
+  return true;
+}
+
+bool Texture2D::initWithSharedImage(RefPtr<Image> image) {
+  if (!image || image->isEmpty()) return false;
+  shared_ = std::move(image);
+  image_ = Image();
+  sourceFile_.clear();
+  width_ = shared_->getWidth();
+  height_ = shared_->getHeight();
   renderTarget_ = false;
   resource_.reset();
   ++revision_;
@@ -60,6 +84,7 @@ bool Texture2D::initAsRenderTarget(int width, int height) {
     log("texture: refused a render target of %d x %d", width, height);
     return false;
   }
+  shared_.reset();
   image_ = Image();
   width_ = width;
   height_ = height;
@@ -72,7 +97,8 @@ bool Texture2D::initAsRenderTarget(int width, int height) {
 bool Texture2D::update(const Image& image) {
   if (renderTarget_ || image.isEmpty()) return false;
   if (image.getWidth() != width_ || image.getHeight() != height_) return initWithImage(image);
-  if (image_.isEmpty()) {
+  if (shared_ || image_.isEmpty()) {
+    shared_.reset();  // the shared pixels are not ours to paint over
     image_.initWithRawData(image.getData(), image.getWidth(), image.getHeight());
   } else {
     std::memcpy(image_.getData(), image.getData(), image.getDataLen());
@@ -83,6 +109,7 @@ bool Texture2D::update(const Image& image) {
 }
 
 const Image& Texture2D::getImage() const {
+  if (shared_) return *shared_;
   if (image_.isEmpty() && !renderTarget_ && !sourceFile_.empty()) {
     Image reread;
     if (reread.initWithFile(sourceFile_) && reread.getWidth() == width_ &&

@@ -30,12 +30,17 @@ class Texture2D : public Ref {
   static Texture2D* createWithImage(const Image& image);
   // The same, taking over the image's pixels instead of copying them.
   static Texture2D* createWithImage(Image&& image);
+  // A texture of `image` that shares its pixels instead of copying them: for a picture held
+  // elsewhere and shown many times (a downloaded icon). Whoever holds the image must not change
+  // it while the texture lives. Null for an empty image.
+  static Texture2D* createWithSharedImage(RefPtr<Image> image);
   // An RGBA render target of width x height pixels, transparent until drawn into.
   static Texture2D* createRenderTarget(int width, int height);
 
   Texture2D() = default;
   bool initWithImage(const Image& image);
   bool initWithImage(Image&& image);
+  bool initWithSharedImage(RefPtr<Image> image);
   bool initAsRenderTarget(int width, int height);
 
   // Replaces the pixels. An image of the same size is copied in place and uploaded with the
@@ -55,7 +60,7 @@ class Texture2D : public Ref {
   // Called by a renderer once it holds the pixels: lets go of them when they can be read again.
   void onUploaded();
   // Whether the decoded pixels are in memory now.
-  bool holdsPixels() const { return !image_.isEmpty(); }
+  bool holdsPixels() const { return shared_ || !image_.isEmpty(); }
   // Counts pixel replacements, so a renderer knows when its copy is stale.
   uint32_t getRevision() const { return revision_; }
 
@@ -69,6 +74,7 @@ class Texture2D : public Ref {
   bool renderTarget_ = false;
   uint32_t revision_ = 0;
   mutable Image image_;
+  RefPtr<Image> shared_;    // pixels held by someone else, used in place of image_
   std::string sourceFile_;  // where released pixels are read from again
   std::unique_ptr<TextureResource> resource_;
 };

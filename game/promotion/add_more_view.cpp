@@ -139,7 +139,7 @@ void AddMoreView::addIcon(engine::Node* bubble, const APP_TYPE& app) {
     text->setString(cutAppName(app.appName));
   }
   bubble->setName(app.appName);
-  addAppIcon(bubble, *app.iconImage, 1);
+  addAppIcon(bubble, app.iconImage, 1);
   bubble->removeChildByName("app_loading");
   if (filledCount == kBubbles) startWobble();
   if (filledCount < kBubbles) addIcon();

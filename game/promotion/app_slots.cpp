@@ -59,14 +59,16 @@ engine::Node* createAppSpinner() {
   return spinner;
 }
 
-engine::Node* addAppIcon(engine::Node* frame, const engine::Image& icon, float extra) {
-  if (!frame) return nullptr;
-  engine::Sprite* sprite = engine::Sprite::createWithImage(icon);
+engine::Node* addAppIcon(engine::Node* frame, const engine::RefPtr<engine::Image>& icon,
+                         float extra) {
+  if (!frame || !icon) return nullptr;
+  engine::Sprite* sprite =
+      engine::Sprite::createWithTexture(engine::Texture2D::createWithSharedImage(icon));
   if (!sprite) return nullptr;
   const engine::Size size = frame->getContentSize();
   sprite->setPosition(size.width / 2, size.height / 2);
-  const float w = static_cast<float>(icon.getWidth()) + extra;
-  const float h = static_cast<float>(icon.getHeight()) + extra;
+  const float w = static_cast<float>(icon->getWidth()) + extra;
+  const float h = static_cast<float>(icon->getHeight()) + extra;
   // Outside data: an empty picture keeps its own scale rather than divide by zero.
   if (w > 0 && h > 0) {
     sprite->setScaleX(size.width / w);

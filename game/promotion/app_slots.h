@@ -44,8 +44,10 @@ void setAppNameFitting(engine::Label* label, const std::string& name);
 engine::Node* createAppSpinner();
 // Adds a sprite of `icon` to `frame` behind its other content (z -1), centred and stretched to
 // the frame's size, with `extra` added to the icon's sides before dividing (an icon without
-// width or height keeps scale 1). Returns the sprite, or null when it cannot be made.
-engine::Node* addAppIcon(engine::Node* frame, const engine::Image& icon, float extra = 0);
+// width or height keeps scale 1). The sprite shares the icon's pixels (icons are kept unchanged
+// for the run). Returns the sprite, or null when it cannot be made.
+engine::Node* addAppIcon(engine::Node* frame, const engine::RefPtr<engine::Image>& icon,
+                         float extra = 0);
 // The slots of `parent` in child order (empty when parent is null).
 std::vector<engine::Node*> slotsOf(engine::Node* parent);
 // The child of `parent` with `tag`; null when parent is null or has none.

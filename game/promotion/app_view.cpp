@@ -293,7 +293,7 @@ void AppView::addIcon(engine::Node* slot, const APP_TYPE& application, bool firs
     return;
   }
 
-  engine::Node* icon = addAppIcon(slot->getChildByName("kuang"), *application.iconImage);
+  engine::Node* icon = addAppIcon(slot->getChildByName("kuang"), application.iconImage);
   slot->setVisible(true);
   if (engine::Node* loading = spinner()) loading->setVisible(false);
   if (first || !firstTry) {

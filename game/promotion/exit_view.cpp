@@ -114,7 +114,7 @@ void TuiChuView::addIcon(engine::Node* slot, const APP_TYPE& app) {
   slot->setColor({255, 255, 255});
   setAppNameFitting(dynamic_cast<engine::Label*>(slot->getChildByName("name")), app.appName);
   slot->setName(app.appName);
-  addAppIcon(slot, *app.iconImage);
+  addAppIcon(slot, app.iconImage);
   if (engine::Node* loading = part("loading_node")) {
     if (engine::Node* spinner = loading->getChildByTag(slot->getTag())) {
       spinner->removeFromParent();

@@ -133,7 +133,7 @@ void CaiNiXiHuanView::addIcon(engine::Node* slot, const APP_TYPE& app) {
   for (engine::Node* child : slot->getChildren()) {
     engine::log("cai_view slot child: %s", child->getName().c_str());
   }
-  addAppIcon(slot->getChildByName("kuang"), *app.iconImage);
+  addAppIcon(slot->getChildByName("kuang"), app.iconImage);
   if (spinner) spinner->setVisible(false);
   addIcon();
 }

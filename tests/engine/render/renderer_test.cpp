@@ -180,6 +180,22 @@ TEST_F(RendererTest, TargetKeepsItsPixelsUnlessCleared) {
   EXPECT_EQ(pixelAt(cleared, 35, 35), (Color4B{0, 0, 0, 0}));
 }
 
+TEST_F(RendererTest, ASharedImageIsDrawnInPlaceAndCopiedOnlyWhenUpdated) {
+  auto icon = makeRef<Image>(testing::solidImage(8, 8, {0, 255, 0, 255}));
+  auto texture = RefPtr<Texture2D>(Texture2D::createWithSharedImage(icon));
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->getImage().getData(), icon->getData());
+  EXPECT_EQ(pixelAt(frameWith(texture.get(), Rect(0, 0, 8, 8)), 4, 4), (Color4B{0, 255, 0, 255}));
+  EXPECT_TRUE(texture->holdsPixels());  // nothing to let go of: the pixels are the icon's
+
+  ASSERT_TRUE(texture->update(testing::solidImage(8, 8, {0, 0, 255, 255})));
+  EXPECT_NE(texture->getImage().getData(), icon->getData());
+  EXPECT_EQ(icon->getPixel(4, 4), (Color4B{0, 255, 0, 255}));  // the icon is left as it was
+  EXPECT_EQ(pixelAt(frameWith(texture.get(), Rect(0, 0, 8, 8)), 4, 4), (Color4B{0, 0, 255, 255}));
+  EXPECT_FALSE(Texture2D::createWithSharedImage(makeRef<Image>()));
+  EXPECT_FALSE(Texture2D::createWithSharedImage(nullptr));
+}
+
 TEST_F(RendererTest, SameSizeUpdateReusesTheGpuTexture) {
   auto texture = solid({255, 0, 0, 255}, 8);
   frameWith(texture.get(), Rect(0, 0, 8, 8));

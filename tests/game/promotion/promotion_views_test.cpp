@@ -9,6 +9,7 @@
 #include "engine/render/image.h"
 #include "engine/scene/label.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
 #include "engine/services/java/registry/registry_java_bridge.h"
 #include "engine/services/settings.h"
 #include "game/app/main_layer.h"
@@ -354,12 +355,15 @@ TEST(AppIconTest, AnEmptyOrOddIconNeverDividesByZero) {
   auto* frame = engine::Node::create();
   frame->setContentSize({140, 100});
   for (auto [w, h] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{70, 25}}) {
-    engine::Image icon(w, h);
+    auto icon = engine::makeRef<engine::Image>(w, h);
     engine::Node* sprite = addAppIcon(frame, icon, 0);
     if (w == 0) continue;  // no texture can be made of nothing; null or unscaled is fine
     ASSERT_NE(sprite, nullptr);
     EXPECT_FLOAT_EQ(sprite->getScaleX(), 140.0f / static_cast<float>(w));
     EXPECT_FLOAT_EQ(sprite->getScaleY(), 100.0f / static_cast<float>(h));
+    // The icon's pixels are shown in place, not copied for each panel.
+    EXPECT_EQ(static_cast<engine::Sprite*>(sprite)->getTexture()->getImage().getData(),
+              icon->getData());
   }
 }
 
