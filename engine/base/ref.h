@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -86,6 +87,25 @@ RefPtr<T> makeRef(Args&&... args) {
   RefPtr<T> p(raw);
   raw->release();
   return p;
+}
+
+// Allocates a T without throwing and runs `init(*t)`; returns it autoreleased, or null (and
+// nothing leaks) when allocation or init fails. The pattern behind every create().
+template <class T, class Init>
+T* createAutoreleased(Init&& init) {
+  T* object = new (std::nothrow) T();
+  if (!object) return nullptr;
+  if (!init(*object)) {
+    object->release();
+    return nullptr;
+  }
+  object->autorelease();
+  return object;
+}
+
+template <class T>
+T* createAutoreleased() {
+  return createAutoreleased<T>([](T& t) { return t.init(); });
 }
 
 }  // namespace engine

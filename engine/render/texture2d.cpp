@@ -7,43 +7,22 @@
 namespace engine {
 
 Texture2D* Texture2D::createWithImage(const Image& image) {
-  auto* texture = new Texture2D();
-  if (!texture->initWithImage(image)) {
-    delete texture;
-    return nullptr;
-  }
-  texture->autorelease();
-  return texture;
+  return createAutoreleased<Texture2D>([&](Texture2D& t) { return t.initWithImage(image); });
 }
 
 Texture2D* Texture2D::createWithImage(Image&& image) {
-  auto* texture = new Texture2D();
-  if (!texture->initWithImage(std::move(image))) {
-    delete texture;
-    return nullptr;
-  }
-  texture->autorelease();
-  return texture;
+  return createAutoreleased<Texture2D>(
+      [&](Texture2D& t) { return t.initWithImage(std::move(image)); });
 }
 
 Texture2D* Texture2D::createWithSharedImage(RefPtr<Image> image) {
-  auto* texture = new Texture2D();
-  if (!texture->initWithSharedImage(std::move(image))) {
-    delete texture;
-    return nullptr;
-  }
-  texture->autorelease();
-  return texture;
+  return createAutoreleased<Texture2D>(
+      [&](Texture2D& t) { return t.initWithSharedImage(std::move(image)); });
 }
 
 Texture2D* Texture2D::createRenderTarget(int width, int height) {
-  auto* texture = new Texture2D();
-  if (!texture->initAsRenderTarget(width, height)) {
-    delete texture;
-    return nullptr;
-  }
-  texture->autorelease();
-  return texture;
+  return createAutoreleased<Texture2D>(
+      [&](Texture2D& t) { return t.initAsRenderTarget(width, height); });
 }
 
 bool Texture2D::initWithImage(const Image& image) {

@@ -17,25 +17,6 @@ class Renderer;
 class Scene;
 class Touch;
 
-// Allocates a T without throwing and runs `init(*t)`; returns it autoreleased, or null (and
-// nothing leaks) when allocation or init fails. The pattern behind every create().
-template <class T, class Init>
-T* createAutoreleased(Init&& init) {
-  T* object = new (std::nothrow) T();
-  if (!object) return nullptr;
-  if (!init(*object)) {
-    object->release();
-    return nullptr;
-  }
-  object->autorelease();
-  return object;
-}
-
-template <class T>
-T* createAutoreleased() {
-  return createAutoreleased<T>([](T& t) { return t.init(); });
-}
-
 // A node of the scene graph: a transform, a look (visible, opacity, colour) and children.
 //
 // Coordinates are points with y up. A node's local space has its origin at the bottom-left
