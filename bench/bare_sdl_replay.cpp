@@ -8,8 +8,19 @@
 //
 // Prints the frames replayed, the time to the first frame shown, the mean frame time, the
 // teardown time and the peak resident memory.
+//
+// Built a second time as bare_sdl_replay_with_libraries, which also links the libraries the game
+// links (audio, text, HTTP, image codecs, the fixture server's HTTP library) and starts them as
+// the game does before drawing (the HTTP library's global start, text, an audio device): the
+// difference between the two is what those libraries cost, apart from anything the game does.
 #include <SDL.h>
 #include <sys/resource.h>
+
+#if defined(BARE_WITH_LIBRARIES)
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <curl/curl.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -59,6 +70,14 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+#if defined(BARE_WITH_LIBRARIES)
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  TTF_Init();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 64);
+  }
+#endif
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
@@ -182,6 +201,12 @@ int main(int argc, char** argv) {
   for (auto& [key, texture] : textures) SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
+#if defined(BARE_WITH_LIBRARIES)
+  Mix_CloseAudio();
+  Mix_Quit();
+  TTF_Quit();
+  curl_global_cleanup();
+#endif
   SDL_Quit();
   const double teardownMs = millisecondsSince(ending);
   rusage usage{};

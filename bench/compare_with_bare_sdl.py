@@ -2,9 +2,11 @@
 """The game beside a bare SDL program drawing the same frames.
 
 Runs a scripted tour of the game headless (home, the exit dialog, the map) while recording its
-SDL calls, replays the recording with bench/bare_sdl_replay, and prints for both: peak memory,
-the time to the first frame shown, the time from the last frame to the end of the process, and
-the ratios: medians of several tours, and for start and exit of several runs of one frame each.
+SDL calls, replays the recording with bench/bare_sdl_replay and with
+bare_sdl_replay_with_libraries (the same program with the game's libraries loaded and started),
+and prints for all three: peak memory, the time to the first frame shown, the time from the
+last frame to the end of the process, and the game's ratios to each: medians of several tours,
+and for start and exit of several runs of one frame each.
 
   bench/compare_with_bare_sdl.py [--build build/release] [--runs 7]
 """
@@ -57,58 +59,62 @@ def main():
     args = parser.parse_args()
     build = os.path.abspath(args.build)  # the runs work in a folder of their own
     encore = os.path.join(build, "host", "encore")
-    bare = os.path.join(build, "bench", "bare_sdl_replay")
+    # The measure, and the same program with the game's libraries loaded and started.
+    bares = [os.path.join(build, "bench", "bare_sdl_replay"),
+             os.path.join(build, "bench", "bare_sdl_replay_with_libraries")]
+    figures = {name: [[] for _ in range(3)] for name in
+               ("peak", "start", "main", "exit", "teardown")}
+
+    def add(name, which, value):
+        figures[name][which].append(value)
 
     with tempfile.TemporaryDirectory() as work:
         # The peaks vary by a few MB from run to run (the rasteriser's threads): medians of
         # several tours, each from a fresh data folder and replayed at once.
-        game_peaks, bare_peaks = [], []
         for i in range(args.runs):
             tour = os.path.join(work, "tour.frames")
-            _, game_peak, _, _ = run(
+            _, peak, _, _ = run(
                 [encore, "--headless", "--fixed-step", "--data-dir",
                  os.path.join(work, f"tour-data-{i}"), "--script", TOUR, "--record-frames", tour],
                 work)
-            bare_out, bare_peak, _, _ = run([bare, tour], work)
-            frames = int(number(r"bare: (\d+) frames", bare_out))
-            game_peaks.append(game_peak)
-            bare_peaks.append(bare_peak)
+            add("peak", 0, peak)
+            for which, bare in enumerate(bares, 1):
+                out, peak, _, _ = run([bare, tour], work)
+                frames = int(number(r"bare: (\d+) frames", out))
+                add("peak", which, peak)
 
         # One frame and out, timed from outside: the launch (loading the program and its
         # libraries included) to the first frame's line, and that line to the process's end.
-        game_start, game_exit, bare_start, bare_exit = [], [], [], []
         # The same from inside: main() to the first frame, and the teardown main() does; the
         # rest is the system loading and unloading the program and the libraries it links.
-        game_main, game_teardown, bare_main, bare_teardown = [], [], [], []
         one = os.path.join(work, "one.frames")
         for i in range(args.runs):
             out, _, start, end = run(
                 [encore, "--headless", "--fixed-step", "--data-dir", os.path.join(work, "data"),
                  "--quit-after", "0", "--record-frames", one], work, "first frame shown")
-            game_start.append(start)
-            game_exit.append(end)
-            game_main.append(number(r"first frame shown ([0-9.]+) ms", out))
-            game_teardown.append(number(r"teardown took ([0-9.]+) ms", out))
-            out, _, start, end = run([bare, one], work, "first frame shown")
-            bare_start.append(start)
-            bare_exit.append(end)
-            bare_main.append(number(r"first frame shown ([0-9.]+) ms after", out))
-            bare_teardown.append(number(r"teardown ([0-9.]+) ms", out))
+            add("start", 0, start)
+            add("exit", 0, end)
+            add("main", 0, number(r"first frame shown ([0-9.]+) ms", out))
+            add("teardown", 0, number(r"teardown took ([0-9.]+) ms", out))
+            for which, bare in enumerate(bares, 1):
+                out, _, start, end = run([bare, one], work, "first frame shown")
+                add("start", which, start)
+                add("exit", which, end)
+                add("main", which, number(r"first frame shown ([0-9.]+) ms after", out))
+                add("teardown", which, number(r"teardown ([0-9.]+) ms", out))
 
-    def row(what, game, bare_value, unit):
-        print(f"{what:<44} {game:10.1f} {bare_value:10.1f} {unit:<3} {game / bare_value:7.2f}x")
+    def row(what, name, unit):
+        game, bare, with_libraries = (statistics.median(v) for v in figures[name])
+        print(f"{what:<42} {game:8.1f} {bare:8.1f} {unit:<3} {game / bare:5.2f}x "
+              f"{with_libraries:8.1f} {unit:<3} {game / with_libraries:5.2f}x")
 
-    print(f"{'':<44} {'game':>10} {'bare SDL':>10}")
-    row(f"peak memory, tour of {frames} frames (median)", statistics.median(game_peaks),
-        statistics.median(bare_peaks), "MB")
-    row("launch to the first frame (median)", statistics.median(game_start),
-        statistics.median(bare_start), "ms")
-    row("  of it, main() to the first frame", statistics.median(game_main),
-        statistics.median(bare_main), "ms")
-    row("first frame to process end (median)", statistics.median(game_exit),
-        statistics.median(bare_exit), "ms")
-    row("  of it, teardown in main()", statistics.median(game_teardown),
-        statistics.median(bare_teardown), "ms")
+    print(f"{'':<42} {'game':>8} {'bare SDL':>8}{'+ libraries':>19}")
+    row(f"peak memory, tour of {frames} frames (median)", "peak", "MB")
+    row("launch to the first frame (median)", "start", "ms")
+    row("  of it, main() to the first frame", "main", "ms")
+    row("first frame to process end (median)", "exit", "ms")
+    row("  of it, teardown in main()", "teardown", "ms")
+
 
 if __name__ == "__main__":
     main()
