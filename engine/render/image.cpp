@@ -225,7 +225,10 @@ bool Image::decodeJPEG(const uint8_t* bytes, size_t length, const std::string& w
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, bytes, static_cast<unsigned long>(length));
   jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_EXT_RGBA;  // grey and YCbCr alike come out as RGBA
+  // Grey and YCbCr pictures come out as RGBA. Four-channel ones (print-ready CMYK, stored
+  // inverted as Adobe's tools write it) come out as CMYK and are turned into RGB below.
+  const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
   jpeg_start_decompress(&info);
   if (int(info.output_width) != width || int(info.output_height) != height ||
       tooLarge(int(info.output_width), int(info.output_height))) {
@@ -237,6 +240,14 @@ bool Image::decodeJPEG(const uint8_t* bytes, size_t length, const std::string& w
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = out->data() + size_t(info.output_scanline) * pitch;
     jpeg_read_scanlines(&info, &row, 1);
+    if (!cmyk) continue;
+    for (uint8_t* p = row; p < row + pitch; p += 4) {
+      const unsigned k = p[3];  // inverted: 255 is no ink
+      p[0] = uint8_t(p[0] * k / 255);
+      p[1] = uint8_t(p[1] * k / 255);
+      p[2] = uint8_t(p[2] * k / 255);
+      p[3] = 255;
+    }
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
+
+// jpeglib.h needs FILE declared first.
+#include <jpeglib.h>
 
 #include "engine/base/log.h"
 #include "engine/render/png_writer.h"
@@ -176,6 +181,57 @@ TEST(ImageTest, DecodesJPEGBytesTopRowFirst) {
   EXPECT_EQ(image.getDataLen(), 16u * 8u * 4u);
   EXPECT_TRUE(colorNear(image.getPixel(2, 1), {255, 0, 0, 255}, 12));
   EXPECT_TRUE(colorNear(image.getPixel(13, 6), {0, 0, 255, 255}, 12));
+}
+
+// A width x height JPEG in `space`, each pixel's channels from `pixel(x, y, out)`.
+template <class Pixel>
+std::vector<uint8_t> jpegOf(int width, int height, J_COLOR_SPACE space, int channels, Pixel pixel) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* bytes = nullptr;
+  unsigned long length = 0;
+  jpeg_mem_dest(&info, &bytes, &length);
+  info.image_width = JDIMENSION(width);
+  info.image_height = JDIMENSION(height);
+  info.input_components = channels;
+  info.in_color_space = space;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 95, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<uint8_t> row(size_t(width) * size_t(channels));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) pixel(x, y, &row[size_t(x) * size_t(channels)]);
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::vector<uint8_t> out(bytes, bytes + length);
+  std::free(bytes);
+  return out;
+}
+
+TEST(ImageTest, GreyAndCmykJPEGsComeOutAsRGBA) {
+  // Inverted CMYK, as Adobe's tools store it: red on the left, blue on the right.
+  const std::vector<uint8_t> cmyk = jpegOf(16, 8, JCS_CMYK, 4, [](int x, int, uint8_t* p) {
+    const bool red = x < 8;
+    p[0] = red ? 255 : 0;  // cyan ink: none for red, full for blue
+    p[1] = 0;              // full magenta for both
+    p[2] = red ? 0 : 255;  // full yellow for red only
+    p[3] = 255;            // no black
+  });
+  Image colours;
+  ASSERT_TRUE(colours.initWithBytes(cmyk.data(), cmyk.size()));
+  EXPECT_TRUE(colorNear(colours.getPixel(2, 3), {255, 0, 0, 255}, 12));
+  EXPECT_TRUE(colorNear(colours.getPixel(13, 3), {0, 0, 255, 255}, 12));
+
+  const std::vector<uint8_t> grey =
+      jpegOf(8, 8, JCS_GRAYSCALE, 1, [](int, int, uint8_t* p) { p[0] = 128; });
+  Image shades;
+  ASSERT_TRUE(shades.initWithBytes(grey.data(), grey.size()));
+  EXPECT_TRUE(colorNear(shades.getPixel(4, 4), {128, 128, 128, 255}, 3));
 }
 
 TEST(ImageTest, BadInputGivesTheEmptyImageAndOneLogLine) {
