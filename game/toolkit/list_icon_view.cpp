@@ -22,6 +22,15 @@ MivoListIconView* MivoListIconView::create() {
 
 void MivoListIconView::onClick() {}
 
+void MivoListIconView::setUp(engine::Node* list, int style, const std::string& name, int number,
+                             const std::string& file) {
+  setListView(list);
+  setIconStyle(style);
+  setIconName(name);
+  setIconNum(number);
+  addFile(file);
+}
+
 void MivoListIconView::addFile(const std::string& file) {
   setFileName(file);
   engine::Sprite* picture = engine::Sprite::create(file);

@@ -28,6 +28,10 @@ class MivoListIconView : public MivoBaseView {
   virtual const std::string& getIconName() const { return iconName; }
   virtual void setIconName(const std::string& name) { iconName = name; }
 
+  // What every list gives each of its icons: the list showing it, which list it is, the item
+  // kind's name, its number, and its picture (added as addFile does).
+  void setUp(engine::Node* list, int style, const std::string& name, int number,
+             const std::string& file);
   // Stores the file name and adds its picture at the view's centre: the first picture becomes
   // the child "icon" and sizes the view (1.28 × the picture, anchored at its centre); a later
   // one is added onto "icon".

@@ -15,11 +15,7 @@ engine::RefPtr<MivoListIconView> makeIcon(MivoListView* list, DRESS_UP_LIST kind
   if (!icon) return icon;
   // Named like "toufa3" ("toufa0" the clear icon), so that a script can find an item.
   icon->setName(name + std::to_string(number));
-  icon->setIconName(name);
-  icon->setIconNum(number);
-  icon->setIconStyle(kind);
-  icon->setListView(list);
-  icon->addFile(file);
+  icon->setUp(list, kind, name, number, file);
   return icon;
 }
 

@@ -51,11 +51,8 @@ void MakeGuitarListView::addList(GUITAR_LIST kind) {
   for (int number = 1; number <= kItemsPerList; ++number) {
     engine::RefPtr<MivoListIconView> icon(MakeGuitarListIconView::create());
     if (!icon) continue;
-    icon->setIconName(part->name);
-    icon->setIconNum(number);
-    icon->setIconStyle(kind);
-    icon->setListView(this);
-    icon->addFile(part->iconPattern + std::to_string(number) + ".png");
+    icon->setUp(this, kind, part->name, number,
+                part->iconPattern + std::to_string(number) + ".png");
     items.push_back(icon);
   }
   addIconView(std::move(items), LIST_VERTICAL);

@@ -61,14 +61,11 @@ void MakeUpListView::onAddList(int list) {
   for (int number = 0; number <= items->count; ++number) {
     MakeUpListIconView* icon = MakeUpListIconView::create();
     if (!icon) continue;
-    icon->setIconNum(number);
-    icon->setIconStyle(list);
-    icon->setListView(this);
     if (number == 0) {
-      icon->addFile("clear.png");  // the erase item
+      icon->setUp(this, list, "", 0, "clear.png");  // the erase item
     } else {
-      icon->setIconName(items->iconName);
-      icon->addFile(items->iconPrefix + std::to_string(number) + ".png");
+      icon->setUp(this, list, items->iconName, number,
+                  items->iconPrefix + std::to_string(number) + ".png");
     }
     icons.emplace_back(icon);
   }

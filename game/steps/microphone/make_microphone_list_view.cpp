@@ -52,11 +52,7 @@ void MakeMicrophoneListView::addList(MICROPHONE_LIST kind) {
   for (int n = 1; n <= kItemCount; ++n) {
     MakeMicrophoneListIconView* icon = MakeMicrophoneListIconView::create();
     if (!icon) continue;
-    icon->setIconName(entry->name);
-    icon->setIconNum(n);
-    icon->setIconStyle(kind);
-    icon->setListView(this);
-    icon->addFile(entry->iconPrefix + std::to_string(n) + ".png");
+    icon->setUp(this, kind, entry->name, n, entry->iconPrefix + std::to_string(n) + ".png");
     icons.emplace_back(icon);
   }
   addIconView(std::move(icons), LIST_VERTICAL);
