@@ -7,7 +7,6 @@
 #include "engine/core/runtime.h"
 #include "engine/input/touch.h"
 #include "engine/scene/sprite.h"
-#include "game/app/bg_layer.h"
 #include "game/app/reader_manager.h"
 #include "game/app/screen_manager.h"
 #include "game/platform/customer_service_button_view.h"
@@ -36,8 +35,7 @@ engine::Node* HomeView::part(const char* name) const {
 void HomeView::onRun() {
   engine::Node* background =
       MivoReaderManager::getNodeFromStudio680_1024("kaichang_bg.csb", ALIGN_CENTER, SCALE_BIG);
-  setUIBgNode(background);
-  if (MivoBgLayer* bg = MivoBgLayer::getInstance(); bg && background) bg->addChild(background);
+  showBackground(background);
 
   engine::Node* foreground = MivoReaderManager::getNodeFromStudio680_1024(
       "kaichang.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL);

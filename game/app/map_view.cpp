@@ -9,7 +9,6 @@
 #include "engine/base/random.h"
 #include "engine/core/runtime.h"
 #include "engine/input/touch.h"
-#include "game/app/bg_layer.h"
 #include "game/app/reader_manager.h"
 #include "game/app/screen_manager.h"
 #include "game/state/game_data.h"
@@ -64,8 +63,7 @@ engine::Node* MapView::part(const std::string& name) const {
 void MapView::onRun() {
   engine::Node* background =
       MivoReaderManager::getActionNodeFromStudio("ditu_bg.csb", ALIGN_CENTER, SCALE_BIG, true);
-  setUIBgNode(background);
-  if (MivoBgLayer* bg = MivoBgLayer::getInstance(); bg && background) bg->addChild(background);
+  showBackground(background);
 
   engine::Node* foreground =
       MivoReaderManager::getActionNodeFromStudio("ditu.csb", ALIGN_CENTER, SCALE_SMALL, true);

@@ -5,7 +5,6 @@
 
 #include "engine/core/runtime.h"
 #include "engine/input/touch.h"
-#include "game/app/bg_layer.h"
 #include "game/app/reader_manager.h"
 #include "game/state/game_data.h"
 #include "game/state/local_manager.h"
@@ -65,8 +64,7 @@ engine::Node* TrophyView::part(const std::string& name) const {
 void TrophyView::onRun() {
   engine::Node* background =
       MivoReaderManager::getNodeFromStudio680_1024("trophy_bg.csb", ALIGN_CENTER, SCALE_BIG);
-  setUIBgNode(background);
-  if (MivoBgLayer* bg = MivoBgLayer::getInstance(); bg && background) bg->addChild(background);
+  showBackground(background);
 
   engine::Node* room =
       MivoReaderManager::getNodeFromStudio680_1024("trophy.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL);

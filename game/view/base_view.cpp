@@ -9,6 +9,7 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/event_listener.h"
 #include "engine/scene/sprite.h"
+#include "game/app/bg_layer.h"
 #include "game/app/screen_manager.h"
 #include "game/view/sound_manager.h"
 
@@ -226,4 +227,11 @@ void MivoBaseView::removeSUINode(engine::Node* node, ADD_UI_TYPE type,
   }
   fadeGrayLayer(this);
   fadeGrayLayer(view);
+}
+
+void MivoBaseView::showBackground(engine::Node* background) {
+  setUIBgNode(background);
+  if (MivoBgLayer* layer = MivoBgLayer::getInstance(); layer && background) {
+    layer->addChild(background);
+  }
 }

@@ -49,6 +49,8 @@ class MivoBaseView : public engine::Node {
   virtual void setUINode(engine::Node* node) { UINode = node; }
   virtual engine::Node* getUIBgNode() const { return UIBgNode; }
   virtual void setUIBgNode(engine::Node* node) { UIBgNode = node; }
+  // Makes `background` the view's background node and shows it on the background layer.
+  void showBackground(engine::Node* background);
   virtual bool getIsClose() const { return IsClose; }
   virtual void setIsClose(bool close) { IsClose = close; }
 

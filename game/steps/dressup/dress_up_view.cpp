@@ -1,6 +1,5 @@
 #include "game/steps/dressup/dress_up_view.h"
 
-#include "game/app/bg_layer.h"
 #include "game/app/reader_manager.h"
 #include "game/state/game_data.h"
 #include "game/state/local_manager.h"
@@ -16,8 +15,7 @@ DressUpView* DressUpView::create() {
 void DressUpView::onRun() {
   engine::Node* background =
       MivoReaderManager::getNodeFromStudio680_1024("dressup_bg.csb", ALIGN_CENTER, SCALE_BIG);
-  setUIBgNode(background);
-  if (MivoBgLayer* bg = MivoBgLayer::getInstance(); bg && background) bg->addChild(background);
+  showBackground(background);
 
   engine::Node* stage =
       MivoReaderManager::getNodeFromStudio680_1024("dressup.csb", ALIGN_CENTER, SCALE_SMALL);

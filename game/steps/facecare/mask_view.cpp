@@ -7,7 +7,6 @@
 #include "engine/actions/interval_actions.h"
 #include "engine/base/random.h"
 #include "engine/scene/sprite.h"
-#include "game/app/bg_layer.h"
 #include "game/app/button_layer.h"
 #include "game/app/reader_manager.h"
 #include "game/app/screen_manager.h"
@@ -46,8 +45,7 @@ void MaskView::onRun() {
   addChild(head);
   engine::Node* background =
       MivoReaderManager::getNodeFromStudio680_1024("nursing_bg.csb", ALIGN_CENTER, SCALE_BIG);
-  setUIBgNode(background);
-  if (MivoBgLayer* bg = MivoBgLayer::getInstance(); bg && background) bg->addChild(background);
+  showBackground(background);
 
   if (MivoScreenManager::getInstance()->getOffsetMoveUp()) {
     for (engine::Node* child : head->getChildren()) {

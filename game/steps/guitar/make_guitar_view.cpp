@@ -10,7 +10,6 @@
 #include "engine/core/runtime.h"
 #include "engine/input/touch.h"
 #include "engine/scene/sprite.h"
-#include "game/app/bg_layer.h"
 #include "game/app/button_layer.h"
 #include "game/app/node_path.h"
 #include "game/app/reader_manager.h"
@@ -50,8 +49,7 @@ engine::Node* MakeGuitarView::part(const char* path) const {
 void MakeGuitarView::onRun() {
   engine::Node* background =
       MivoReaderManager::getNodeFromStudio680_1024("guitar_bg.csb", ALIGN_CENTER, SCALE_BIG);
-  setUIBgNode(background);
-  if (MivoBgLayer* bg = MivoBgLayer::getInstance(); bg && background) bg->addChild(background);
+  showBackground(background);
   engine::Node* ui =
       MivoReaderManager::getNodeFromStudio680_1024("guitar.csb", ALIGN_CENTER, SCALE_SMALL);
   setUINode(ui);

@@ -1,7 +1,6 @@
 #include "game/steps/makeup/makeup_view.h"
 
 #include "engine/scene/sprite.h"
-#include "game/app/bg_layer.h"
 #include "game/app/reader_manager.h"
 #include "game/app/screen_manager.h"
 #include "game/state/game_data.h"
@@ -25,8 +24,7 @@ MakeUpView* MakeUpView::create() {
 void MakeUpView::onRun() {
   engine::Node* background =
       MivoReaderManager::getNodeFromStudio680_1024("makeup_bg.csb", ALIGN_CENTER, SCALE_BIG);
-  setUIBgNode(background);
-  if (MivoBgLayer* bg = MivoBgLayer::getInstance(); bg && background) bg->addChild(background);
+  showBackground(background);
   engine::Node* ui =
       MivoReaderManager::getNodeFromStudio680_1024("makeup.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL);
   setUINode(ui);

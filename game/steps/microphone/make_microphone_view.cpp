@@ -5,7 +5,6 @@
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/scene/sprite.h"
-#include "game/app/bg_layer.h"
 #include "game/app/button_layer.h"
 #include "game/app/reader_manager.h"
 #include "game/state/game_data.h"
@@ -34,8 +33,7 @@ MakeMicrophoneView* MakeMicrophoneView::create() {
 void MakeMicrophoneView::onRun() {
   engine::Node* background =
       MivoReaderManager::getNodeFromStudio680_1024("microphone_bg.csb", ALIGN_CENTER, SCALE_BIG);
-  setUIBgNode(background);
-  if (MivoBgLayer* bg = MivoBgLayer::getInstance(); bg && background) bg->addChild(background);
+  showBackground(background);
   engine::Node* ui =
       MivoReaderManager::getNodeFromStudio680_1024("microphone.csb", ALIGN_CENTER, SCALE_SMALL);
   setUINode(ui);

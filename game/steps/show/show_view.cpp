@@ -8,7 +8,6 @@
 #include "engine/base/random.h"
 #include "engine/core/runtime.h"
 #include "engine/input/touch.h"
-#include "game/app/bg_layer.h"
 #include "game/app/reader_manager.h"
 #include "game/app/ui_layer.h"
 #include "game/promotion/you_may_like_view.h"
@@ -47,8 +46,7 @@ void ShowView::onRun() {
   // The lights sweep over the backdrop and the crowd bobs: both are looping timelines.
   engine::Node* backdrop = MivoReaderManager::getActionNodeFromStudio680_1024(
       "show_bg.csb", ALIGN_CENTER, SCALE_BIG, true);
-  setUIBgNode(backdrop);
-  if (MivoBgLayer* bg = MivoBgLayer::getInstance(); bg && backdrop) bg->addChild(backdrop);
+  showBackground(backdrop);
   if (engine::Node* front = MivoReaderManager::getActionNodeFromStudio680_1024(
           "show1.csb", ALIGN_CENTER_BOTTOM, SCALE_FULL_X, true)) {
     addChild(front);
