@@ -10,7 +10,7 @@
 // teardown time and the peak resident memory.
 //
 // Built a second time as bare_sdl_replay_with_libraries, which also links the libraries the game
-// links (audio, text, HTTP, image codecs, the fixture server's HTTP library) and starts them as
+// links (audio, text, HTTP, image codecs) and starts them as
 // the game does before drawing (the HTTP library's global start, text, an audio device): the
 // difference between the two is what those libraries cost, apart from anything the game does.
 #include <SDL.h>

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,22 @@
 #include "host/frame_loop.h"
 #include "host/layout_preview.h"
 #include "host/options.h"
-#include "host/promo_server.h"
+#include "host/promo_fault.h"
+#include "host/promo_server_process.h"
 #include "host/script_runner.h"
 
 namespace {
 // How long a fixed-step frame waits for the fixture server before it gives up on repeatability.
 constexpr std::chrono::milliseconds kAnswerWait{10'000};
+// How long the host waits for the fixture server to listen (it starts in a few milliseconds).
+constexpr std::chrono::milliseconds kServerStartWait{10'000};
+
+// The path of the program `name` in the folder this program was started from.
+std::string programBeside(const std::string& name) {
+  std::error_code failed;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
+  return failed ? name : (self.parent_path() / name).string();
+}
 
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
@@ -99,28 +110,25 @@ int main(int argc, char** argv) {
   DesktopShell shell(*bridgeOwner, std::move(shellOptions));
   engine::JavaBridge::setInstance(std::move(bridgeOwner));
 
-  // The promotion server: the one named on the command line, else the fixture server, else the
-  // build's address.
-  PromoServer fixtureServer;
-  fixtureServer.setIconFolder(host::defaultContentDir(ENCORE_CONTENT_DIR) + "/promo/icons");
-  bool fixtureAnswers = false;
-  PromoServer::Fault fault{};
-  if (!options->promoFault.empty()) {
-    if (!PromoServer::faultNamed(options->promoFault, fault)) {
-      std::fprintf(stderr, "encore: no fixture fault named %s\n%s", options->promoFault.c_str(),
-                   host::usage().c_str());
-      return 2;
-    }
-    fixtureServer.injectFault(fault, -1);
+  // The promotion server: the one named on the command line, else the fixture server, started
+  // as a program of its own beside this one, else the build's address. It starts while the
+  // surface opens; its address is asked for before the game launches.
+  std::unique_ptr<PromoServerProcess> fixtureServer;
+  if (PromoFault fault{};
+      !options->promoFault.empty() && !promoFaultNamed(options->promoFault, fault)) {
+    std::fprintf(stderr, "encore: no fixture fault named %s\n%s", options->promoFault.c_str(),
+                 host::usage().c_str());
+    return 2;
   }
-  if (!options->promoUrl.empty()) {
-    PromotionServerAddress::setBaseUrl(options->promoUrl);
-  } else if (fixtureServer.start()) {
-    PromotionServerAddress::setBaseUrl(fixtureServer.baseUrl());
-    fixtureAnswers = true;
-  } else {
-    engine::log("encore: no fixture promotion server; asking %s",
-                PromotionServerAddress::getBaseUrl().c_str());
+  if (options->promoUrl.empty()) {
+    std::vector<std::string> arguments = {
+        "--icons", host::defaultContentDir(ENCORE_CONTENT_DIR) + "/promo/icons"};
+    if (!options->promoFault.empty())
+      arguments.insert(arguments.end(), {"--fault", options->promoFault});
+    fixtureServer =
+        PromoServerProcess::spawn(programBeside("encore-promo-server"), arguments, &error);
+    if (!fixtureServer)
+      engine::log("encore: cannot start the fixture promotion server: %s", error.c_str());
   }
 
   std::unique_ptr<ScriptRunner> script;
@@ -152,6 +160,21 @@ int main(int argc, char** argv) {
   std::printf("encore: %s, %d x %d points, OpenGL %s, data in %s\n",
               options->headless ? "headless" : "window", options->width, options->height,
               renderer->getDescription().c_str(), dataDir.c_str());
+
+  bool fixtureAnswers = false;
+  if (!options->promoUrl.empty()) {
+    PromotionServerAddress::setBaseUrl(options->promoUrl);
+  } else if (std::string url = fixtureServer
+                                   ? fixtureServer->waitForBaseUrl(kServerStartWait, &error)
+                                   : std::string();
+             !url.empty()) {
+    PromotionServerAddress::setBaseUrl(url);
+    fixtureAnswers = true;
+  } else {
+    if (fixtureServer) engine::log("encore: the fixture promotion server: %s", error.c_str());
+    engine::log("encore: no fixture promotion server; asking %s",
+                PromotionServerAddress::getBaseUrl().c_str());
+  }
 
   // --show-layout looks at layouts instead of launching the game.
   AppDelegate* app = nullptr;

@@ -39,7 +39,7 @@ struct Options {
   std::string script;
   // The promotion server's base address; empty = the fixture server the host starts itself.
   std::string promoUrl;
-  // A fault the in-process fixture server gives every request (PromoServer::faultNamed); empty
+  // A fault the fixture server gives every request (promoFaultNamed); empty
   // = none.
   std::string promoFault;
   // The most memory (peak resident size, MiB) the run may take; 0 = no limit. Over it the

@@ -207,21 +207,6 @@ struct PromoServer::State {
   }
 };
 
-bool PromoServer::faultNamed(const std::string& name, Fault& fault) {
-  static const std::pair<const char*, Fault> kNames[] = {
-      {"500", Fault::Status500},      {"garbage", Fault::GarbageBody},
-      {"huge", Fault::OversizedBody}, {"close", Fault::CloseMidBody},
-      {"hang", Fault::Hang},          {"redirect-file", Fault::RedirectToFile},
-  };
-  for (const auto& [known, value] : kNames) {
-    if (name == known) {
-      fault = value;
-      return true;
-    }
-  }
-  return false;
-}
-
 std::string PromoServer::defaultFixtureFolder() {
   return ENCORE_PROMO_FIXTURE_DIR;
 }

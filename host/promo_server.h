@@ -5,22 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "host/promo_fault.h"
+
 // A stand-in for the promotion server: serves the policy text, the three application lists and
 // their icons from the fixture folder (see assets/fixtures/promo/README.md) on 127.0.0.1, on a
 // port the system picks. Faults can be injected for tests. Thread-safe.
 class PromoServer {
  public:
-  enum class Fault {
-    Status500,       // answers 500 with a short JSON error body
-    GarbageBody,     // answers 200 with bytes that are no JSON
-    OversizedBody,   // answers 200 with a body of 9 MiB, sent in chunks without a length
-    CloseMidBody,    // announces the full body, sends half of it and closes the connection
-    Hang,            // answers nothing until the server stops
-    RedirectToFile,  // answers 302 with a file:// address of a local file
-  };
-  // The fault named on a command line ("500", "garbage", "huge", "close", "hang",
-  // "redirect-file"); false for another name.
-  static bool faultNamed(const std::string& name, Fault& fault);
+  using Fault = PromoFault;
+  static bool faultNamed(const std::string& name, Fault& fault) {
+    return promoFaultNamed(name, fault);
+  }
 
   // The committed fixtures of the source tree.
   static std::string defaultFixtureFolder();
