@@ -3,6 +3,7 @@
 // closes everything again.
 #include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
+#include "engine/base/sanitizer.h"
 #include "engine/core/runtime.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/render/frame.h"
@@ -62,6 +64,19 @@ bool withinMemory(int limitMb) {
   std::fprintf(stderr, "encore: peak memory %ld MiB is over the limit of %d MiB\n", peakMb,
                limitMb);
   return false;
+}
+
+// Ends the process once the game is torn down and its data written. What is left (the
+// process-lived singletons, the libraries' exit handlers, the audio and download threads) holds
+// nothing to save, and unwinding it one by one takes longer than the rest of the exit: the
+// system takes it all back at once. The sanitizer builds unwind it, for their leak check.
+[[noreturn]] void endProcess(int status) {
+  std::fflush(nullptr);
+#if defined(ENCORE_ADDRESS_SANITIZER)
+  std::exit(status);
+#else
+  ::_exit(status);
+#endif
 }
 
 }  // namespace
@@ -259,7 +274,9 @@ int main(int argc, char** argv) {
     std::printf("encore: teardown took %.1f ms\n", millisecondsSince(ending));
   }
   const int screenshotFailures = screenshots.reportMissing();
-  if (script && script->exitCode() != 0) return script->exitCode();
-  if (options->maxMemoryMb > 0 && !withinMemory(options->maxMemoryMb)) return 1;
-  return screenshotFailures == 0 ? 0 : 1;
+  int status = screenshotFailures == 0 ? 0 : 1;
+  if (options->maxMemoryMb > 0 && !withinMemory(options->maxMemoryMb)) status = 1;
+  if (script && script->exitCode() != 0) status = script->exitCode();
+  if (fixtureServer) fixtureServer->endNow();
+  endProcess(status);
 }

@@ -61,13 +61,17 @@ PromoServerProcess::PromoServerProcess(pid_t child, int input, int output)
     : child_(child), input_(input), output_(output) {}
 
 PromoServerProcess::~PromoServerProcess() {
-  // The server keeps nothing worth a clean stop: it is ended at once.
-  ::kill(child_, SIGTERM);
-  closeIfOpen(input_);
-  closeIfOpen(output_);
+  endNow();
   int status = 0;
   while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
   }
+}
+
+void PromoServerProcess::endNow() {
+  // The server keeps nothing worth a clean stop: it is ended at once.
+  if (input_ >= 0) ::kill(child_, SIGTERM);
+  closeIfOpen(input_);
+  closeIfOpen(output_);
 }
 
 std::string PromoServerProcess::waitForBaseUrl(std::chrono::milliseconds timeout,

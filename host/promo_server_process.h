@@ -17,6 +17,8 @@ class PromoServerProcess {
                                                    std::string* error = nullptr);
   // Ends the child and waits for it.
   ~PromoServerProcess();
+  // Ends the child without waiting for it: for a host about to end itself.
+  void endNow();
   PromoServerProcess(const PromoServerProcess&) = delete;
   PromoServerProcess& operator=(const PromoServerProcess&) = delete;
 

@@ -6,14 +6,7 @@
 #include <cstring>
 #include <string>
 
-// GCC names an AddressSanitizer build with a macro of its own; clang through __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define ENCORE_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ENCORE_ADDRESS_SANITIZER 1
-#endif
-#endif
+#include "engine/base/sanitizer.h"
 
 // Why a test that starts a real JVM must not run in this process; empty when it may. The JVM
 // handles SIGSEGV itself (null checks, safepoints), which AddressSanitizer's own handler would

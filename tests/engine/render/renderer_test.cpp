@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/base/sanitizer.h"
 #include "engine/render/texture_cache.h"
 #include "engine/support/render_fixture.h"
 
@@ -312,7 +313,7 @@ double residentMegabytes() {
 }
 
 TEST(HeadlessRendererTest, MemoryStaysFlatOverManyFrames) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ENCORE_ADDRESS_SANITIZER)
   GTEST_SKIP() << "the address sanitizer holds freed memory back, so resident memory grows anyway";
 #endif
   // A phone-sized target drawn a few hundred times, changing blend modes as screens do: without
