@@ -7,6 +7,7 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 find_package(CURL REQUIRED)
 find_package(RapidJSON REQUIRED)
 find_package(httplib CONFIG QUIET)
@@ -15,6 +16,10 @@ find_package(JNI REQUIRED)
 add_library(encore::sdl INTERFACE IMPORTED)
 target_link_libraries(encore::sdl INTERFACE PkgConfig::SDL2 PkgConfig::SDL2_MIXER
   PkgConfig::SDL2_TTF)
+
+# MP3 decoding for our own mixer on SDL's audio device.
+add_library(encore::mpg123 INTERFACE IMPORTED)
+target_link_libraries(encore::mpg123 INTERFACE PkgConfig::MPG123)
 
 add_library(encore::rapidjson INTERFACE IMPORTED)
 if(TARGET rapidjson)
