@@ -17,7 +17,6 @@
 #include <sys/resource.h>
 
 #if defined(BARE_WITH_LIBRARIES)
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <curl/curl.h>
 #endif
@@ -73,9 +72,19 @@ int main(int argc, char** argv) {
 #if defined(BARE_WITH_LIBRARIES)
   curl_global_init(CURL_GLOBAL_DEFAULT);
   TTF_Init();
+  // The game's audio device, as its mixer opens it, fed silence.
+  SDL_AudioDeviceID audio = 0;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 64);
+    SDL_AudioSpec wanted{};
+    wanted.freq = 22050;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = 64;
+    wanted.callback = [](void*, Uint8* stream, int bytes) {
+      std::memset(stream, 0, size_t(bytes));
+    };
+    audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (audio) SDL_PauseAudioDevice(audio, 0);
   }
 #endif
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -202,8 +211,7 @@ int main(int argc, char** argv) {
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
 #if defined(BARE_WITH_LIBRARIES)
-  Mix_CloseAudio();
-  Mix_Quit();
+  if (audio) SDL_CloseAudioDevice(audio);
   TTF_Quit();
   curl_global_cleanup();
 #endif

@@ -3,7 +3,6 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
@@ -14,8 +13,7 @@ find_package(httplib CONFIG QUIET)
 find_package(JNI REQUIRED)
 
 add_library(encore::sdl INTERFACE IMPORTED)
-target_link_libraries(encore::sdl INTERFACE PkgConfig::SDL2 PkgConfig::SDL2_MIXER
-  PkgConfig::SDL2_TTF)
+target_link_libraries(encore::sdl INTERFACE PkgConfig::SDL2 PkgConfig::SDL2_TTF)
 
 # MP3 decoding for our own mixer on SDL's audio device.
 add_library(encore::mpg123 INTERFACE IMPORTED)

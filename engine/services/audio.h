@@ -17,8 +17,8 @@ class Audio {
   static Audio& instance();
   // Replaces the backend (the old one is destroyed); null restores a fresh recording backend.
   static void setInstance(std::unique_ptr<Audio> backend);
-  // The desktop backend (SDL_mixer), or a recording backend with one log line when no audio
-  // device opens.
+  // The desktop backend (our mixer on SDL's audio device), or a recording backend with one log
+  // line when no audio device opens.
   static std::unique_ptr<Audio> createDesktop();
 
   virtual ~Audio() = default;

@@ -7,28 +7,20 @@
 
 #include "engine/base/log.h"
 #include "engine/services/audio/recording/recording_audio.h"
-#include "engine/services/audio/sdl_mixer/sdl_mixer_audio.h"
+#include "engine/services/audio/sdl/mixer.h"
+#include "engine/services/audio/sdl/sdl_audio.h"
 #include "engine/services/file_utils.h"
 #include "engine/support/temp_folder.h"
+#include "engine/support/wav_file.h"
 
 namespace engine {
 namespace {
 
-// A mono 16-bit WAV of `seconds` of a quiet square wave.
+// A mono WAV of `seconds` of a quiet square wave.
 std::string wav(float seconds) {
-  const uint32_t rate = 22050, samples = static_cast<uint32_t>(rate * seconds);
-  std::string out;
-  auto put = [&out](uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-  };
-  out += "RIFF";
-  put(36 + samples * 2, 4);
-  out += "WAVEfmt ";
-  put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate * 2, 4), put(2, 2), put(16, 2);
-  out += "data";
-  put(samples * 2, 4);
-  for (uint32_t i = 0; i < samples; ++i) put((i / 50) % 2 ? 0x0400 : 0xFC00, 2);
-  return out;
+  std::vector<int16_t> samples(static_cast<size_t>(Mixer::kRate * seconds));
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 50) % 2 ? 0x0400 : -0x0400;
+  return testing::wavFile(samples, 1, Mixer::kRate);
 }
 
 class AudioTest : public ::testing::Test {
@@ -121,9 +113,9 @@ TEST_F(AudioTest, InstanceIsARecordingUntilTheHostChooses) {
 }
 
 // SDL's dummy driver (set for every test) opens a device that consumes sound without a card.
-TEST_F(AudioTest, SdlMixerPlaysAndStopsThroughTheDummyDevice) {
+TEST_F(AudioTest, SdlAudioPlaysAndStopsThroughTheDummyDevice) {
   std::string error;
-  auto audio = SdlMixerAudio::open(&error);
+  auto audio = SdlAudio::open(&error);
   ASSERT_TRUE(audio) << error;
 
   Audio::EffectId a = audio->playEffect("water.wav", true);
@@ -141,10 +133,13 @@ TEST_F(AudioTest, SdlMixerPlaysAndStopsThroughTheDummyDevice) {
   audio->unloadEffect("water.wav");
   EXPECT_FALSE(audio->isEffectPlaying(b));
 
-  // More effects at once than the first channel pool holds.
+  // As many effects at once as there are voices; one more is dropped.
   std::vector<Audio::EffectId> many;
-  for (int i = 0; i < 40; ++i) many.push_back(audio->playEffect("click_btn.wav", true));
+  for (int i = 0; i < Mixer::kMostVoices; ++i) {
+    many.push_back(audio->playEffect("click_btn.wav", true));
+  }
   EXPECT_EQ(std::count(many.begin(), many.end(), 0u), 0);
+  EXPECT_EQ(audio->playEffect("click_btn.wav", true), 0u);
   audio->stopAllEffects();
   EXPECT_FALSE(audio->isEffectPlaying(many.back()));
 
@@ -155,20 +150,30 @@ TEST_F(AudioTest, SdlMixerPlaysAndStopsThroughTheDummyDevice) {
   audio->stopMusic();
   EXPECT_FALSE(audio->isMusicPlaying());
 
+  audio->preloadMusic("bg.wav");
+  audio->stopMusic(true);
+
+  content.write("sound/broken.mp3", std::string(300, '\xFF'));
   LogCapture log;
   EXPECT_EQ(audio->playEffect("missing.wav"), 0u);
   EXPECT_EQ(audio->playEffect("missing.wav"), 0u);
+  EXPECT_EQ(audio->playEffect("broken.mp3"), 0u);
+  audio->preloadEffect("broken.mp3");
   audio->playMusic("missing.mp3");
-  EXPECT_FALSE(audio->isMusicPlaying());
-  EXPECT_EQ(log.count("missing.wav"), 1);
-  EXPECT_EQ(log.count("missing.mp3"), 1);
+  audio->playMusic("click_btn.wav");
+  audio->playMusic("broken.mp3");  // one line per file: already told as an effect
+  EXPECT_EQ(log.count("audio: cannot load effect missing.wav: file not found"), 1);
+  EXPECT_EQ(log.count("audio: cannot load music missing.mp3: file not found"), 1);
+  EXPECT_EQ(log.count("audio: cannot load effect broken.mp3: "), 1);
+  EXPECT_EQ(log.lines().size(), 3u);
+  EXPECT_TRUE(audio->isMusicPlaying());  // a track that cannot load leaves the one playing
 }
 
 // The game's sounds are MP3 files of the generated content tree.
-TEST_F(AudioTest, SdlMixerDecodesTheGamesMp3Sounds) {
+TEST_F(AudioTest, SdlAudioPlaysTheGamesMp3Sounds) {
   FileUtils::instance().setContentRoot(ENCORE_CONTENT_DIR);
   ASSERT_TRUE(FileUtils::instance().isFileExist("click_btn.mp3"));
-  auto audio = SdlMixerAudio::open();
+  auto audio = SdlAudio::open();
   ASSERT_TRUE(audio);
   LogCapture log;
   audio->playMusic("bg.mp3");

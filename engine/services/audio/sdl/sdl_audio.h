@@ -7,13 +7,14 @@
 
 namespace engine {
 
-// Plays through SDL2_mixer on the default audio device. SDL_mixer cannot change an effect's
-// pitch: effects always play at their recorded speed (a pitch other than 1 is logged once).
-class SdlMixerAudio : public Audio {
+// Plays through SDL's audio device: effects are decoded whole when first used and kept mono
+// where the file is, music is decoded as it plays, and our own Mixer sums them in the device's
+// callback.
+class SdlAudio : public Audio {
  public:
-  // Opens the audio device; null (with the reason in `error`) when none opens.
-  static std::unique_ptr<SdlMixerAudio> open(std::string* error = nullptr);
-  ~SdlMixerAudio() override;
+  // Opens the default audio device; null (with the reason in `error`) when none opens.
+  static std::unique_ptr<SdlAudio> open(std::string* error = nullptr);
+  ~SdlAudio() override;
 
   void playMusic(const std::string& file, bool loop = true) override;
   void stopMusic(bool releaseData = false) override;
@@ -36,7 +37,7 @@ class SdlMixerAudio : public Audio {
 
  private:
   struct State;
-  explicit SdlMixerAudio(std::unique_ptr<State> state);
+  explicit SdlAudio(std::unique_ptr<State> state);
   std::unique_ptr<State> state_;
 };
 
