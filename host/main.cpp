@@ -66,10 +66,10 @@ bool withinMemory(int limitMb) {
   return false;
 }
 
-// Ends the process once the game is torn down and its data written. What is left (the
-// process-lived singletons, the libraries' exit handlers, the audio and download threads) holds
-// nothing to save, and unwinding it one by one takes longer than the rest of the exit: the
-// system takes it all back at once. The sanitizer builds unwind it, for their leak check.
+// Ends the process once the game's data is written. What is left (the scene, the renderer and
+// its context, the process-lived singletons, the audio and download threads, the libraries' exit
+// handlers) holds nothing to save, and unwinding it piece by piece takes longer than the system
+// takes to reclaim it all at once. The sanitizer builds unwind it, for their leak check.
 [[noreturn]] void endProcess(int status) {
   std::fflush(nullptr);
 #if defined(ENCORE_ADDRESS_SANITIZER)
@@ -263,20 +263,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "encore: %s\n", script->failure().c_str());
   }
 
-  // ---- teardown: values the store could not write yet get a last try; the scene goes
-  // before the renderer it draws with
+  // ---- teardown: values the store could not write yet get a last try, then the process
+  // ends (see endProcess). The sanitizer builds take the scene down before the renderer it
+  // draws with, for their leak check.
   const auto ending = std::chrono::steady_clock::now();
   engine::Settings::instance().flush();
+  if (fixtureServer) fixtureServer->endNow();
+#if defined(ENCORE_ADDRESS_SANITIZER)
   AppDelegate::destroyForProcess();
   runtime.reset();
   renderer.reset();
+#endif
   if (!options->recordFrames.empty()) {
     std::printf("encore: teardown took %.1f ms\n", millisecondsSince(ending));
   }
-  const int screenshotFailures = screenshots.reportMissing();
-  int status = screenshotFailures == 0 ? 0 : 1;
+  int status = screenshots.reportMissing() == 0 ? 0 : 1;
   if (options->maxMemoryMb > 0 && !withinMemory(options->maxMemoryMb)) status = 1;
   if (script && script->exitCode() != 0) status = script->exitCode();
-  if (fixtureServer) fixtureServer->endNow();
   endProcess(status);
 }
