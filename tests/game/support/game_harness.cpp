@@ -18,6 +18,7 @@
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl/sdl_renderer.h"
+#include "engine/render/texture_cache.h"
 #include "engine/scene/scene.h"
 #include "engine/services/audio.h"
 #include "engine/services/audio/recording/recording_audio.h"
@@ -89,6 +90,8 @@ GameHarness::~GameHarness() {
 }
 
 void GameHarness::resetProcessState() {
+  // Pictures still decoding read through FileUtils, which is replaced below.
+  engine::TextureCache::instance().finishPreloads();
   AppDelegate::destroyForProcess();
   engine::Runtime::instance().reset();
   forgetProcessSingletons();
