@@ -4,6 +4,7 @@ find_package(Threads REQUIRED)
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
@@ -14,6 +15,10 @@ find_package(JNI REQUIRED)
 
 add_library(encore::sdl INTERFACE IMPORTED)
 target_link_libraries(encore::sdl INTERFACE PkgConfig::SDL2 PkgConfig::SDL2_TTF)
+
+# Label text is laid out and rasterised on FreeType alone: no shaping library is loaded.
+add_library(encore::freetype INTERFACE IMPORTED)
+target_link_libraries(encore::freetype INTERFACE PkgConfig::FREETYPE)
 
 # MP3 decoding for our own mixer on SDL's audio device.
 add_library(encore::mpg123 INTERFACE IMPORTED)
