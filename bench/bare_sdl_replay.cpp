@@ -17,8 +17,9 @@
 #include <sys/resource.h>
 
 #if defined(BARE_WITH_LIBRARIES)
-#include <SDL_ttf.h>
 #include <curl/curl.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #endif
 
 #include <chrono>
@@ -71,7 +72,14 @@ int main(int argc, char** argv) {
 
 #if defined(BARE_WITH_LIBRARIES)
   curl_global_init(CURL_GLOBAL_DEFAULT);
-  TTF_Init();
+  // Text: FreeType started and the labels' default font opened, as the first label does.
+  FT_Library freetype = nullptr;
+  FT_Face font = nullptr;
+  if (FT_Init_FreeType(&freetype) == 0 &&
+      FT_New_Face(freetype, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0, &font) ==
+          0) {
+    FT_Set_Pixel_Sizes(font, 0, 24);
+  }
   // The game's audio device, as its mixer opens it, fed silence.
   SDL_AudioDeviceID audio = 0;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -212,7 +220,8 @@ int main(int argc, char** argv) {
   SDL_DestroyWindow(window);
 #if defined(BARE_WITH_LIBRARIES)
   if (audio) SDL_CloseAudioDevice(audio);
-  TTF_Quit();
+  if (font) FT_Done_Face(font);
+  if (freetype) FT_Done_FreeType(freetype);
   curl_global_cleanup();
 #endif
   SDL_Quit();

@@ -3,7 +3,6 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
@@ -14,7 +13,7 @@ find_package(httplib CONFIG QUIET)
 find_package(JNI REQUIRED)
 
 add_library(encore::sdl INTERFACE IMPORTED)
-target_link_libraries(encore::sdl INTERFACE PkgConfig::SDL2 PkgConfig::SDL2_TTF)
+target_link_libraries(encore::sdl INTERFACE PkgConfig::SDL2)
 
 # Label text is laid out and rasterised on FreeType alone: no shaping library is loaded.
 add_library(encore::freetype INTERFACE IMPORTED)
