@@ -5,8 +5,8 @@ Runs a scripted tour of the game headless (home, the exit dialog, the map) while
 SDL calls, replays the recording with bench/bare_sdl_replay and with
 bare_sdl_replay_with_libraries (the same program with the game's libraries loaded and started),
 and prints for all three: peak memory, the time to the first frame shown, the time from the
-last frame to the end of the process, and the game's ratios to each: medians of several tours,
-and for start and exit of several runs of one frame each.
+last frame to the end of the process, and the game's ratios to each: medians of several tours
+(for the peak also the lowest), and for start and exit of several runs of one frame each.
 
   bench/compare_with_bare_sdl.py [--build build/release] [--runs 7]
 """
@@ -103,13 +103,16 @@ def main():
                 add("main", which, number(r"first frame shown ([0-9.]+) ms after", out))
                 add("teardown", which, number(r"teardown ([0-9.]+) ms", out))
 
-    def row(what, name, unit):
-        game, bare, with_libraries = (statistics.median(v) for v in figures[name])
+    def row(what, name, unit, statistic=statistics.median):
+        game, bare, with_libraries = (statistic(v) for v in figures[name])
         print(f"{what:<42} {game:8.1f} {bare:8.1f} {unit:<3} {game / bare:5.2f}x "
               f"{with_libraries:8.1f} {unit:<3} {game / with_libraries:5.2f}x")
 
     print(f"{'':<42} {'game':>8} {'bare SDL':>8}{'+ libraries':>19}")
     row(f"peak memory, tour of {frames} frames (median)", "peak", "MB")
+    # The rasteriser's threads make each program's peak jump by ~4 MB between runs, each on its
+    # own: the lowest of the tours compares the two programs in their quieter runs.
+    row("  lowest of the tours", "peak", "MB", min)
     row("launch to the first frame (median)", "start", "ms")
     row("  of it, main() to the first frame", "main", "ms")
     row("first frame to process end (median)", "exit", "ms")
