@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A bare SDL program: no engine, no game. It opens the same headless OpenGL context as the
 // game (SDL's offscreen driver, the OpenGL renderer, RGBA8 with 24 depth and 8 stencil bits)
 // and replays a recording of the game's SDL calls (encore --record-frames FILE), flushing once

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The game beside a bare SDL program drawing the same frames.
 
 Runs a scripted tour of the game headless (home, the exit dialog, the map) while recording its

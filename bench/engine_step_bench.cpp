@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's own work per frame: actions, traversal and the vertices of every sprite handed
 // to a renderer that draws nothing (so the rasteriser's time is left out), and tree changes.
 #include <benchmark/benchmark.h>

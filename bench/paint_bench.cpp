@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The painting pass: a full drag across a 512 × 512 canvas with interpolation, 60 finger moves
 // over 20 passes (three moves a pass, as a 60 Hz touch screen feeds a 20 Hz pass), for each rule
 // and for brush radii 10, 25, 50 and 80: the engine, the plain loop as the pass is defined

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing on the headless target (SDL's offscreen driver, Mesa llvmpipe): a frame of 300
 // sprites at 720 x 1280, and re-texturing a 512 x 512 sprite from an image as the painting pass
 // does 20 times a second (in place, compared with building a new texture each time). Every

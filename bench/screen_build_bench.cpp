@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long a screen switch holds the main thread: for every screen of the game, the longest
 // frame of a switch behind the loading view (the frame that builds the screen, after the cover's
 // waits, frames paced as on a device), and the frame of a direct switch (no loading view), both

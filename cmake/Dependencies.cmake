@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Every system package the project uses, found in one place and exposed as named targets.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)

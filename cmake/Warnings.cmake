@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Our own targets build with every warning on; call encore_warnings(target) on each.
 # The project's presets and CI make warnings errors. A packager's plain build type keeps them
 # warnings: optimisers report known false positives (GCC 12's -Wrestrict inside std::string at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hands arbitrary bytes to the promotion manager as a downloaded icon: the size check before
 // decoding, the decode and the scaling. Every entry ends with an icon of at least 1 x 1 and at
 // most the largest icon side.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes arbitrary bytes as a picture, as the game does with downloaded icons.
 #include <cstddef>
 #include <cstdint>

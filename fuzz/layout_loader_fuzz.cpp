@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the layout-file loader: parse, build the nodes, play the timeline.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads arbitrary bytes as a particle file and runs the system through short, long and huge
 // frames: nothing may throw, freeze, or keep more particles than the description allows.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes arbitrary bytes as a sound file, as the desktop audio backend does with each effect:
 // MP3 through libmpg123, WAV through SDL. A decoded sound is mono or stereo, whole frames, not
 // empty and within the length limit.

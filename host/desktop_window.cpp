@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/desktop_window.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/frame_loop.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/layout_preview.h"
 
 #include <cstdio>

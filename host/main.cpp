@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop host of Encore: opens the window (or the headless target), launches the game,
 // runs it through the runtime's frame step at 60 Hz (playing an input script when asked), and
 // closes everything again.

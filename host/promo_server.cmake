@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The fixture promotion server: a small library the desktop host and the tests both link.
 add_library(encore_promo_server STATIC ${CMAKE_CURRENT_LIST_DIR}/promo_server.cpp)
 target_include_directories(encore_promo_server PUBLIC ${PROJECT_SOURCE_DIR})

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // encore-promo-server: the fixture promotion server as a program of its own, so that the game
 // talks to it over the network as it talks to the real one, and carries none of it.
 //

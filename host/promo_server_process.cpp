@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/promo_server_process.h"
 
 #include <fcntl.h>

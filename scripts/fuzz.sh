@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs every fuzz target for a time budget: scripts/fuzz.sh [MINUTES] (default 10).
 # The targets run side by side, sharing the machine's cores (in rounds when there are more
 # targets than cores). Each starts from its corpus in fuzz/corpus/<target>/ and works in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages Encore needs; only what is missing, apt-get update at most once.
 set -euo pipefail
 packages=(

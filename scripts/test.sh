@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds, and runs every test: the debug build, then the
 # address + undefined-behaviour sanitizer build, then a short run of each fuzz target.
 set -euo pipefail

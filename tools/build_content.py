@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Turns the text sources under assets/ into the runtime content tree.
 
 Source paths mirror content paths:

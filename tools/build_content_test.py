@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Tests of the content generator on a tiny assets tree of its own (run by ctest)."""
 
 import contextlib

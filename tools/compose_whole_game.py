@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Composes the whole-game scripts from the steps' own scripts, so that the whole makeover plays
 exactly what each step's run checks: tests/e2e/scripts/whole_game.txt (720 x 1280, with the
 face-care script of that size) and whole_game_tall.txt (1080 x 2340). Run it after changing a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Small deterministic sound synthesiser for the game's effects and its background tune.
 
 render(recipe) returns mono float samples in -1..1 at RATE; a recipe is a dict with a "kind"

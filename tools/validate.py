@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Checks layout and particle documents against docs/layout-format.md and docs/particle-format.md."""
 
 import os

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/actions/action_manager.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Internal to the action factories: hands a freshly made action to the autorelease pool.

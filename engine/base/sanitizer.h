@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // ENCORE_ADDRESS_SANITIZER is defined in an AddressSanitizer build. GCC names such a build with

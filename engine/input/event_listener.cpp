@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/input/event_listener.h"
 
 #include <new>

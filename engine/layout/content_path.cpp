@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/layout/content_path.h"
 
 #include "engine/base/log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/text.h"
 
 #include <ft2build.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/layer.h"
 
 #include "engine/core/runtime.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/particle_description.h"
 
 #include <rapidjson/document.h>

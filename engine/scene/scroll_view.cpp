@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/scroll_view.h"
 
 #include <algorithm>

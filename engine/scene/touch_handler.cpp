@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/touch_handler.h"
 
 #include "engine/core/runtime.h"

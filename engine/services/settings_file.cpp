@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/services/settings_file.h"
 
 #include <charconv>

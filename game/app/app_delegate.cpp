@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/app/app_delegate.h"
 
 #include "engine/core/runtime.h"

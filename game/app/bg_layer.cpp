@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/app/bg_layer.h"
 
 #include "engine/core/runtime.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/app/logo_view.h"
 
 #include "engine/actions/composite_actions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/app/main_layer.h"
 
 #include "game/app/layer_singleton.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/app/mivo_main.h"
 
 #include "engine/core/runtime.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/app/screen_preload.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/app/step_end_view.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/platform/customer_service_button_view.h"
 
 #include "engine/input/touch.h"

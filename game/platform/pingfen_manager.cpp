@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/platform/pingfen_manager.h"
 
 #include "engine/services/settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/platform/rating_prompt_view.h"
 
 #include "engine/core/runtime.h"

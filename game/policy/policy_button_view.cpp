@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/policy/policy_button_view.h"
 
 #include "engine/input/touch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/policy/policy_manager.h"
 
 #include <rapidjson/document.h>

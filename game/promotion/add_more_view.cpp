@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/promotion/add_more_view.h"
 
 #include <cmath>

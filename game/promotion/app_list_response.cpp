@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/promotion/app_list_response.h"
 
 #include <rapidjson/document.h>

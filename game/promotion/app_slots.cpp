@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/promotion/app_slots.h"
 
 #include "engine/actions/composite_actions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/promotion/more_games_view.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/promotion/promotion_server_address.h"
 
 #include "game/state/process_singletons.h"

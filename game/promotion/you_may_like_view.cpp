@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/promotion/you_may_like_view.h"
 
 #include "engine/actions/composite_actions.h"

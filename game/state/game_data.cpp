@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/state/game_data.h"
 
 #include "engine/base/log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/state/process_singletons.h"
 
 #include <utility>

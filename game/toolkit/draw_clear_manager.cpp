@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/toolkit/draw_clear_manager.h"
 
 void MivoDrawClearManager::drawClearData() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/toolkit/draw_copy_manager.h"
 
 void MivoDrawCopyManager::drawCopyData() {

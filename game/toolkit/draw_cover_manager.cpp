@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/toolkit/draw_cover_manager.h"
 
 void MivoDrawCoverManager::drawCoverData() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/toolkit/draw_stroke.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/toolkit/drop_view.h"
 
 #include "engine/actions/composite_actions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/toolkit/list_icon_view.h"
 
 #include "engine/scene/sprite.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/toolkit/stamp_painter.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/toolkit/tool_view.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/trophies/print_screen_manager.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/trophies/print_screen_view.h"
 
 #include "engine/core/runtime.h"

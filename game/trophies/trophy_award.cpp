@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/trophies/trophy_award.h"
 
 #include "game/app/ui_layer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Raises the trophy level to `number` (1 to 3 in play) when it is below, marks the new trophy as

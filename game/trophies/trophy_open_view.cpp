@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/trophies/trophy_open_view.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/view/popup_touch_listener.h"
 
 #include "engine/core/runtime.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/view/sui_view.h"
 
 SUIView* SUIView::create() {

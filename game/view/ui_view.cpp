@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/view/ui_view.h"
 
 MivoUIView* MivoUIView::create() {

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs the host twice on SCRIPT, each time from a fresh data folder, and passes only when both
 # runs wrote the same screenshots (SHOTS, a list of file names) byte for byte.
 foreach(run a b)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs the host on SCRIPT and passes only when it exits non-zero and its output has EXPECTED.
 execute_process(
   COMMAND ${ENCORE} --headless --fixed-step --data-dir ${DATA} --script ${SCRIPT}

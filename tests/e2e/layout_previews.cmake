@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Every delivered layout of the manifest (its issue a number or "ahead"), shown alone by
 # `encore --show-layout` headless at a phone size and a tall phone size: the run must write its
 # screenshot and log no file it could not find or read. Screenshots land in <build>/previews for looking at.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Whole-game runs of the desktop host driven by input scripts (docs/input-script.md).
 set(ENCORE_E2E_DATA ${CMAKE_CURRENT_BINARY_DIR}/e2e-data)
 set(ENCORE_E2E_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/desktop_shell.h"
 
 #include <gtest/gtest.h>

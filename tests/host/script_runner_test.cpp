@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/script_runner.h"
 
 #include <gtest/gtest.h>

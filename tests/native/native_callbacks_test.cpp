@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's shared library loaded into a real JVM: the shell's Java classes call each native
 // callback, and the outbound calls land in a Java stub of the platform helper class.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The game's shared library in a real JVM: Java stubs of the shell (its helper class, recording
 # every call, and the classes declaring the native callbacks) are generated for the configured
 # package and compiled here; native_tests links the library itself, so the JVM's System.load

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/sdl/frame_recorder.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/sdl/sdl_renderer.h"
 
 #include <SDL.h>

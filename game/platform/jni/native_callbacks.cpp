@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shell's native callbacks, exported under the names JNI looks up for the native methods of
 // the shell's classes (package ENCORE_JNI_PACKAGE, already mangled by the build). The shell may
 // call them from any of its threads; each reaction is posted to the game's main thread and runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/steps/dressup/dress_up_list_icon_view.h"
 
 #include "engine/base/log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/steps/dressup/dress_up_panel_view.h"
 
 #include "engine/actions/interval_actions.h"

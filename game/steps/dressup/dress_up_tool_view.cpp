@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/steps/dressup/dress_up_tool_view.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/steps/dressup/dress_up_view.h"
 
 #include "game/app/reader_manager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/steps/facecare/mask_tool_view.h"
 
 #include <algorithm>

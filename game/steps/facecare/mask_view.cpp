@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/steps/facecare/mask_view.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/steps/guitar/make_guitar_view.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/steps/makeup/makeup_list_icon_view.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/steps/makeup/makeup_tool_view.h"
 
 #include "engine/actions/interval_actions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/steps/microphone/make_microphone_tool_view.h"
 
 #include <string>

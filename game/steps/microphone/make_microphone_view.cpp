@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/steps/microphone/make_microphone_view.h"
 
 #include <string>

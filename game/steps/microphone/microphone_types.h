@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The sub-step of the microphone build; the strip's active tools say which one it is.

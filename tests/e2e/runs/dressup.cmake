@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The dress-up step: every category, a dress then a top, back to the map; at 720 x 1280 and on a
 # tall phone (its screenshots in a folder of their own). Each run awards the dress-up trophy on
 # its own copy of the consented data folder.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The face-care step, on a phone and on a tall phone. Each run starts from an empty settings
 # folder of its own and gives its consent itself, so that no other run's trophy is seen.
 encore_e2e_first_launch(facecare)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The whole game against a fixture promotion server in each of its fault modes: every run
 # still reaches the map and stays within a memory bound. A file:// address is never read.
 # A normal run peaks near 200 MiB (650 MiB under the sanitizers) with llvmpipe drawing on the

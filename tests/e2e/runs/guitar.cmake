@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The guitar step played through at the default size, then the same script on a tall phone (its
 # screenshots in a folder of their own).
 encore_e2e_after_consent(guitar)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The more-games panel on a phone, and the same run on a tall phone (its screenshots in a folder
 # of their own).
 encore_e2e_after_consent(moregames)

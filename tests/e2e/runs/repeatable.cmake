@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Two fixed-step runs of one tour (with the fixture server's answers) write identical pictures.
 add_test(NAME e2e.repeatable_tour
   COMMAND ${CMAKE_COMMAND} -DENCORE=$<TARGET_FILE:encore>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The whole makeover played as a first-time player plays it, from the consent screen to the show,
 # on a phone and on a tall phone; then a second launch on the same data folder, which starts at
 # the logo with the trophies kept. No line of a missing file or of an error may appear.

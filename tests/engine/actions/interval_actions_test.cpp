@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/actions/interval_actions.h"
 
 #include <gtest/gtest.h>

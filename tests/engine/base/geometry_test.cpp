@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/base/geometry.h"
 
 #include <gtest/gtest.h>

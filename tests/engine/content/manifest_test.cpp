@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generated content tree against assets/manifest.json: every name an issue has delivered
 // exists where the game's search paths find it, is a well-formed file of its kind, and every
 // delivered layout has the nodes the game looks up in it.

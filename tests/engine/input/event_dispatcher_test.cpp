@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/input/event_dispatcher.h"
 
 #include <gtest/gtest.h>

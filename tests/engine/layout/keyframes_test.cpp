@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/layout/keyframes.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/layout/layout_document.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/layout/layout_loader.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/image.h"
 
 #include <gtest/gtest.h>

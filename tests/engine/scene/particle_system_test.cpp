@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/particle_system.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/table_view.h"
 
 #include <gtest/gtest.h>

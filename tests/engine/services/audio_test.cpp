@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/services/audio.h"
 
 #include <gtest/gtest.h>

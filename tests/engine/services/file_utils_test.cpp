@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/services/file_utils.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/services/http_client.h"
 
 #include <gtest/gtest.h>

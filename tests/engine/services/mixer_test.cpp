@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/services/audio/sdl/mixer.h"
 
 #include <gtest/gtest.h>

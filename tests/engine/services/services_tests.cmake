@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The services tests talk to the fixture promotion server on loopback (and read its JSON) and
 # start a real JVM that runs a small helper class compiled here.
 target_link_libraries(engine_tests PRIVATE encore_promo_server encore::rapidjson)

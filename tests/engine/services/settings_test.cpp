@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/services/settings.h"
 
 #include <gtest/gtest.h>

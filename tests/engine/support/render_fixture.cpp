@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/support/render_fixture.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/support/temp_folder.h"
 
 #include <stdlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/support/wav_file.h"
 
 namespace engine::testing {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/app/consent_view.h"
 
 #include <gtest/gtest.h>

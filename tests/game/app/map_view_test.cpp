@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/app/map_view.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/app/node_path.h"
 
 #include <gtest/gtest.h>

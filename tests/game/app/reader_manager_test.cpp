@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/app/reader_manager.h"
 
 #include <gtest/gtest.h>

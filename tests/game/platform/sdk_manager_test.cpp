@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/platform/sdk_manager.h"
 
 #include <gtest/gtest.h>

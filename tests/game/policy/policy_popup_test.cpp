@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/policy/policy_popup_view.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/state/game_data.h"
 
 #include <gtest/gtest.h>

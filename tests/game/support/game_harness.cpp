@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/support/game_harness.h"
 
 #include <unistd.h>

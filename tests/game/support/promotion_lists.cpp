@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/support/promotion_lists.h"
 
 #include <cstdint>

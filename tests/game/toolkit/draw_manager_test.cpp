@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/toolkit/draw_manager.h"
 
 #include <gtest/gtest.h>

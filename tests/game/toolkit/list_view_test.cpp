@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/toolkit/list_view.h"
 
 #include <gtest/gtest.h>

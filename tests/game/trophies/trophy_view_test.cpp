@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/trophies/trophy_view.h"
 
 #include <gtest/gtest.h>

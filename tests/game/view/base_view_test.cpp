@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/view/base_view.h"
 
 #include <gtest/gtest.h>

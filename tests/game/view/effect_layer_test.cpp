@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/view/effect_layer.h"
 
 #include <gtest/gtest.h>

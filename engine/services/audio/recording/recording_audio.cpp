@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/services/audio/recording/recording_audio.h"
 
 #include "engine/base/log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/services/audio/sdl/sdl_audio.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/services/audio/sdl/sound_decoder.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/services/java/jni/jni_java_bridge.h"
 
 #include <atomic>

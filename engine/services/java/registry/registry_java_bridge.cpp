@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/services/java/registry/registry_java_bridge.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 package org.encore.test;
 
 // The Java side of the bridge's round-trip test: remembers what it is given, answers it back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/steps/show/show_view.h"
 
 #include <gtest/gtest.h>

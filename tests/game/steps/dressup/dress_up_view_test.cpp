@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/steps/dressup/dress_up_view.h"
 
 #include <gtest/gtest.h>

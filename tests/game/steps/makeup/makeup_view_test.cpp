@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/steps/makeup/makeup_view.h"
 
 #include <gtest/gtest.h>

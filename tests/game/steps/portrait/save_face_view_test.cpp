@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/steps/portrait/save_face_view.h"
 
 #include <gtest/gtest.h>

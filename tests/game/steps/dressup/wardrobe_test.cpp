@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wardrobe's pictures as the dress-up screen wears them: every item sits on its part of the
 // body, and one contact sheet of the whole wardrobe on the figure is written for looking at
 // (<build>/previews/dressup_wardrobe.png).
