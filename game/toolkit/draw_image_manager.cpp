@@ -44,6 +44,34 @@ void MivoDrawImageManager::onClearDrawImage(const std::string& initFile) {
   }
 }
 
+engine::Image* MivoDrawImageManager::findInitImageIcon(const std::string& initFile) {
+  for (DrawImageIcon& icon : initIcons) {
+    if (icon.fileName == initFile) return icon.image.get();
+  }
+  return nullptr;
+}
+
+void MivoDrawImageManager::setInitImageIcon(const std::string& initFile,
+                                            const engine::Image& image) {
+  engine::Image* canvas = getInitImageIcon(initFile);
+  canvas->initWithRawData(image.getData(), image.getWidth(), image.getHeight());
+  for (DrawImageIcon& icon : initIcons) {
+    if (icon.image.get() == canvas) icon.texture = nullptr;
+  }
+}
+
+engine::Texture2D* MivoDrawImageManager::getCanvasTexture(const std::string& initFile) {
+  for (DrawImageIcon& icon : initIcons) {
+    if (icon.fileName != initFile || icon.image->isEmpty()) continue;
+    if (!icon.texture)
+      icon.texture = engine::Texture2D::createWithImage(*icon.image);
+    else
+      icon.texture->update(*icon.image);
+    return icon.texture.get();
+  }
+  return nullptr;
+}
+
 void MivoDrawImageManager::addSpriteTexture() {
   engine::Image* canvas = getInitImage();
   if (!isDirty || !targetSprite || !canvas) return;

@@ -46,6 +46,13 @@ class MivoDrawImageManager : public engine::Node {
   // Re-reads every cached canvas of `initFile` from its file, erasing the paint on it. The
   // sprite's texture is left alone; the caller resets it.
   void onClearDrawImage(const std::string& initFile);
+  // The cached canvas of `initFile`, or null when it has not been used in this run.
+  engine::Image* findInitImageIcon(const std::string& initFile);
+  // Puts a copy of `image` in place of the canvas of `initFile` (paint kept from before).
+  void setInitImageIcon(const std::string& initFile, const engine::Image& image);
+  // A texture of the canvas of `initFile` as painted so far, which later passes keep up to
+  // date while a sprite shows it; null when that canvas has not been used in this run.
+  engine::Texture2D* getCanvasTexture(const std::string& initFile);
   // When a pass changed a canvas pixel and a sprite is armed, shows the canvas on it.
   void addSpriteTexture();
 

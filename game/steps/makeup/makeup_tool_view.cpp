@@ -52,9 +52,6 @@ const MakeUpTool kTools[] = {
     {"saihonghe", ToolKind::Box, MAKE_UP_SAIHONG, nullptr, nullptr, 0},
 };
 
-const char* const kCanvases[] = {"2/1/meimao01_3.png", "2/1/yanxian2.png", "2/1/yanying.png",
-                                 "2/1/jiemao0.png",    "2/1/saihong0.png", "2/1/zui11.png"};
-
 const MakeUpTool* toolNamed(const engine::Node* node) {
   if (!node) return nullptr;
   for (const MakeUpTool& tool : kTools) {
@@ -111,14 +108,6 @@ void MakeUpToolView::onRun() {
   onAddYanYing();
   onAddYanXian();
   onAddSaiHong();
-}
-
-void MakeUpToolView::onExit() {
-  MivoDrawManager* painter = MivoDrawManager::getInstance();
-  for (const char* canvas : kCanvases) {
-    if (painter) painter->onClearDrawImage(canvas);
-  }
-  MoveToolView::onExit();
 }
 
 void MakeUpToolView::onToolClick(engine::Touch*) {

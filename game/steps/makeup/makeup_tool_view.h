@@ -13,8 +13,6 @@ class MakeUpToolView : public MoveToolView {
   static MakeUpToolView* create();
 
   void onRun() override;
-  // The paint on the face is dropped with the panel.
-  void onExit() override;
 
   void onToolClick(engine::Touch* touch) override;
   bool onToolDropBegan(engine::Touch* touch) override;

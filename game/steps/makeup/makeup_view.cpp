@@ -1,20 +1,36 @@
 // SPDX-License-Identifier: MIT
 #include "game/steps/makeup/makeup_view.h"
 
+#include <cmath>
+
+#include "engine/actions/composite_actions.h"
+#include "engine/actions/ease_actions.h"
+#include "engine/actions/instant_actions.h"
+#include "engine/actions/interval_actions.h"
+#include "engine/input/touch.h"
 #include "engine/scene/sprite.h"
 #include "game/app/reader_manager.h"
 #include "game/app/screen_manager.h"
 #include "game/state/game_data.h"
 #include "game/state/local_manager.h"
+#include "game/steps/makeup/makeup_canvases.h"
 #include "game/steps/makeup/makeup_list_view.h"
 #include "game/steps/makeup/makeup_tool_view.h"
+#include "game/toolkit/draw_manager.h"
 #include "game/trophies/trophy_award.h"
 #include "game/view/effect_layer.h"
+#include "game/view/sound_manager.h"
 
 namespace {
 
 // On tall, narrow screens the face is lifted clear of the tool panel.
 constexpr float kTallScreenLift = 100.0f;
+
+constexpr const char* kStartAgain = "chonglai";
+constexpr int kWobbleTag = 3201;
+constexpr float kTapSlop = 50.0f;
+constexpr float kWobbleDegrees = 14.0f;
+constexpr float kWobbleSwing = 0.12f;
 
 }  // namespace
 
@@ -37,6 +53,7 @@ void MakeUpView::onRun() {
     }
   }
   addYanJing(false);
+  showKeptPaint();
 
   toolView = MakeUpToolView::create();
   listView = MakeUpListView::create();
@@ -71,4 +88,96 @@ void MakeUpView::addYanJing(bool effect) {
 
 void MakeUpView::onAddList(int list) {
   if (listView) listView->onAddList(list);
+}
+
+void MakeUpView::showKeptPaint() {
+  MivoDrawManager* painter = MivoDrawManager::getInstance();
+  if (!painter) return;
+  for (const MakeUpCanvas& part : kMakeUpCanvases) {
+    auto* sprite = dynamic_cast<engine::Sprite*>(getFacePart(part.facePart));
+    engine::Texture2D* paint = painter->getCanvasTexture(part.canvas);
+    if (sprite && paint) sprite->setTexture(paint);
+  }
+}
+
+void MakeUpView::onStartAgain() {
+  MivoData* data = MivoData::getInstance();
+  data->setMeiMao1(1);
+  data->setMeiMao2(1);
+  data->setMeiMao3(1);
+  data->setJieMao1(1);
+  data->setJieMao2(1);
+  data->setJieMao3(1);
+  data->setYanYing(1);
+  data->setYanXian(1);
+  data->setSaiHong(1);
+  data->setKouHong(1);
+  data->setYanJing(12);
+  MivoDrawManager* painter = MivoDrawManager::getInstance();
+  for (const MakeUpCanvas& part : kMakeUpCanvases) {
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(getFacePart(part.facePart))) {
+      sprite->setTexture(part.canvas);
+    }
+    if (painter) painter->onClearDrawImage(part.canvas);
+  }
+  addYanJing(false);
+  if (toolView) {
+    toolView->onInitTool();
+    toolView->onAddJieMao("jiemao1");
+    toolView->onAddJieMao("jiemao2");
+    toolView->onAddJieMao("jiemao3");
+    toolView->onAddYanYing();
+    toolView->onAddYanXian();
+    toolView->onAddSaiHong();
+  }
+  onAddList(MAKE_UP_NONE);
+  engine::Node* face = getUINode() ? getUINode()->getChildByName("face") : nullptr;
+  if (face)
+    MivoEffectLayer::getInstance()->addParticle("sanhua.plist", face, PARTICLE_SOUND_LINGLING);
+}
+
+bool MakeUpView::onTouchBegan(engine::Touch* touch, engine::Event*) {
+  engine::Node* button = getUINode() ? getUINode()->getChildByName(kStartAgain) : nullptr;
+  if (!button || !getIsClickNode(button, touch->getLocation())) return false;
+  setClickNode(button);
+  return true;
+}
+
+void MakeUpView::onTouchEnded(engine::Touch* touch, engine::Event*) {
+  engine::Node* button = getClickNode();
+  setClickNode(nullptr);
+  if (!button) return;
+  const engine::Vec2 moved = touch->getLocation() - touch->getStartLocation();
+  if (std::abs(moved.x) > kTapSlop || std::abs(moved.y) > kTapSlop) return;
+  onStartAgainTapped();
+}
+
+// A child taps a lot: the first tap only wobbles the button, and the face is wiped by a second
+// tap while it still wobbles.
+void MakeUpView::onStartAgainTapped() {
+  engine::Node* button = getUINode() ? getUINode()->getChildByName(kStartAgain) : nullptr;
+  if (!button) return;
+  MivoSoundManager::getInstance()->onPlayEffect("click_btn.mp3");
+  button->stopActionByTag(kWobbleTag);
+  button->setRotation(0);
+  if (startAgainArmed) {
+    startAgainArmed = false;
+    onStartAgain();
+    return;
+  }
+  startAgainArmed = true;
+  const int swings = static_cast<int>(std::lround(kConfirmSeconds / (4 * kWobbleSwing)));
+  // The wobble lives on the button, which lives no longer than this view.
+  MakeUpView* view = this;
+  engine::Action* wobble = engine::Sequence::create({
+      engine::Repeat::create(engine::Sequence::create({
+                                 engine::RotateTo::create(kWobbleSwing, kWobbleDegrees),
+                                 engine::RotateTo::create(2 * kWobbleSwing, -kWobbleDegrees),
+                                 engine::RotateTo::create(kWobbleSwing, 0),
+                             }),
+                             swings),
+      engine::CallFunc::create([view] { view->startAgainArmed = false; }),
+  });
+  wobble->setTag(kWobbleTag);
+  button->runAction(wobble);
 }

@@ -392,12 +392,13 @@ TEST_F(MakeUpTest, AChosenEyelinerShowsOnTheTipAndItsToolJumpsUntilAnotherIsHand
   EXPECT_EQ(panel->getYanXianTou(), "2/3/YX_Y1.png");
 }
 
-TEST_F(MakeUpTest, LeavingCapturesThePaintedFaceAndTheNextVisitStartsOnCleanCanvases) {
+TEST_F(MakeUpTest, LeavingCapturesThePaintedFaceAndTheNextVisitShowsItAndPaintsOn) {
   showPage(5);
   const float midY = canvas("kouhong")->getContentSize().height * 0.5f;
   stroke(tool("tool5")->getChildren()[1], Grip::Tilted, "kouhong", {{60, midY}, {70, midY}});
   const engine::Image own = decoded("2/1/zui11.png");
-  ASSERT_NE(pixelAt(canvasImage("2/1/zui11.png"), {65, midY}), pixelAt(own, {65, midY}));
+  const engine::Color4B painted = pixelAt(canvasImage("2/1/zui11.png"), {65, midY});
+  ASSERT_NE(painted, pixelAt(own, {65, midY}));
   // The face on screen: the 440 x 540 face box at the layout's 1.2, fitted into 720 x 1280.
   const float onScreen = 1.2f * 720.0f / 680.0f;
   MivoScreenManager::getInstance()->changeScene(SCENE_MAP, false);
@@ -407,7 +408,52 @@ TEST_F(MakeUpTest, LeavingCapturesThePaintedFaceAndTheNextVisitStartsOnCleanCanv
   EXPECT_NEAR(face->getContentSize().height, 540 * onScreen, 0.01f);
 
   enter();
-  EXPECT_EQ(pixelAt(canvasImage("2/1/zui11.png"), {65, midY}), pixelAt(own, {65, midY}));
+  EXPECT_EQ(pixelAt(canvasImage("2/1/zui11.png"), {65, midY}), painted);
+  // The lips show the paint, not their own picture, and a new stroke adds to it.
+  engine::Texture2D* shown = canvas("kouhong")->getTexture();
+  EXPECT_NE(shown, engine::TextureCache::instance().addImage("2/1/zui11.png"));
+  EXPECT_EQ(shown, MivoDrawManager::getInstance()->getCanvasTexture("2/1/zui11.png"));
+  showPage(5);
+  const float right = canvas("kouhong")->getContentSize().width - 60;
+  stroke(tool("tool5")->getChildren()[1], Grip::Tilted, "kouhong", {{right, midY}});
+  EXPECT_EQ(pixelAt(canvasImage("2/1/zui11.png"), {65, midY}), painted);
+  EXPECT_NE(pixelAt(canvasImage("2/1/zui11.png"), {right, midY}), pixelAt(own, {right, midY}));
+}
+
+TEST_F(MakeUpTest, StartAgainWobblesOnTheFirstTapAndGivesABareFaceOnASecondTapSoonAfter) {
+  showPage(5);
+  const float midY = canvas("kouhong")->getContentSize().height * 0.5f;
+  stroke(tool("tool5")->getChildren()[1], Grip::Tilted, "kouhong", {{60, midY}, {70, midY}});
+  data->setYanYing(4);
+  data->setYanJing(3);
+  const engine::Image own = decoded("2/1/zui11.png");
+  engine::Node* button = view->getUINode()->getChildByName("chonglai");
+  ASSERT_NE(button, nullptr);
+  const auto isBare = [&] {
+    return pixelAt(canvasImage("2/1/zui11.png"), {65, midY}) == pixelAt(own, {65, midY});
+  };
+
+  const int clicksBefore = game.audio().count("playEffect", "click_btn.mp3");
+  // One tap, then none within the moment: only a wobble, which settles.
+  game.tap(worldCentreOf(button));
+  game.advance(0.1f);
+  EXPECT_NE(button->getRotation(), 0);
+  game.advance(MakeUpView::kConfirmSeconds);
+  EXPECT_EQ(button->getRotation(), 0);
+  EXPECT_FALSE(isBare());
+  // The next tap starts a new wobble rather than wiping.
+  game.tap(worldCentreOf(button));
+  game.advance(0.5f);
+  EXPECT_FALSE(isBare());
+  game.tap(worldCentreOf(button));
+  game.advance(0.1f);
+  EXPECT_TRUE(isBare());
+  EXPECT_EQ(button->getRotation(), 0);
+  EXPECT_EQ(canvas("kouhong")->getTexture(),
+            engine::TextureCache::instance().addImage("2/1/zui11.png"));
+  EXPECT_EQ(data->getYanYing(), 1);
+  EXPECT_EQ(data->getYanJing(), 12);
+  EXPECT_EQ(game.audio().count("playEffect", "click_btn.mp3") - clicksBefore, 3);
 }
 
 TEST(MakeUpScreenTest, OnATallScreenTheFaceIsLiftedClearOfThePanel) {
