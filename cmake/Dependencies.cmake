@@ -5,6 +5,9 @@ find_package(Threads REQUIRED)
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
@@ -16,9 +19,11 @@ find_package(JNI REQUIRED)
 add_library(encore::sdl INTERFACE IMPORTED)
 target_link_libraries(encore::sdl INTERFACE PkgConfig::SDL2)
 
-# Label text is laid out and rasterised on FreeType alone: no shaping library is loaded.
-add_library(encore::freetype INTERFACE IMPORTED)
-target_link_libraries(encore::freetype INTERFACE PkgConfig::FREETYPE)
+# Label text: fonts found by fontconfig, ordered by FriBidi, shaped by HarfBuzz and rasterised
+# by FreeType.
+add_library(encore::text INTERFACE IMPORTED)
+target_link_libraries(encore::text INTERFACE PkgConfig::FREETYPE PkgConfig::HARFBUZZ
+  PkgConfig::FRIBIDI PkgConfig::FONTCONFIG)
 
 # MP3 decoding for our own mixer on SDL's audio device.
 add_library(encore::mpg123 INTERFACE IMPORTED)

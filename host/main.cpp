@@ -20,6 +20,7 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/render/frame.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text.h"
 #include "engine/scene/scene.h"
 #include "engine/services/audio.h"
 #include "engine/services/file_utils.h"
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // fontconfig starts while the window and the game do.
+  engine::prefetchFonts();
   engine::Runtime& runtime = engine::Runtime::instance();
   engine::Size winSize(float(options->width), float(options->height));
   runtime.setWinSize(winSize);

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
-  libsdl2-dev libfreetype-dev libmpg123-dev libjpeg-dev
+  libsdl2-dev libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev libmpg123-dev libjpeg-dev
   libegl-mesa0 libgl1-mesa-dri libegl1 libgles2
   libcurl4-openssl-dev rapidjson-dev libcpp-httplib-dev libssl-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -20,10 +20,12 @@ struct TextStyle {
 };
 
 // The font of every label that names none: DejaVu Sans Bold (Debian's fonts-dejavu-core), the
-// face of the text baked into the art.
+// face of the text baked into the art, as fontconfig finds it. Characters a font lacks are
+// drawn in the face fontconfig finds for them; text is ordered by FriBidi and shaped by
+// HarfBuzz.
 const std::string& defaultFontPath();
-// Draws a text in the default font that has characters DejaVu lacks (Chinese, Japanese,
-// Korean): WenQuanYi Micro Hei (Debian's fonts-wqy-microhei).
+// The face fontconfig finds for Chinese characters, which DejaVu lacks: WenQuanYi Micro Hei
+// (Debian's fonts-wqy-microhei).
 const std::string& fallbackFontPath();
 
 // Text drawn in white on transparent (straight alpha), one pixel a point, cut into strips of
@@ -38,6 +40,14 @@ struct RenderedText {
 // Renders UTF-8 text; labels tint it with their colour when drawing. Empty text gives no
 // strips.
 RenderedText renderText(const std::string& text, const TextStyle& style);
+
+// Starts fontconfig and finds the default faces on a thread of its own, so that the first label
+// of a run does not wait for it (a few milliseconds); optional, the lookups happen on first use.
+void prefetchFonts();
+
+// Decodes UTF-8 strictly: each broken or overlong sequence, surrogate or byte that starts none
+// becomes one U+FFFD, and the bytes after it are read afresh.
+std::u32string decodeUtf8(const std::string& text);
 
 // The height of one line of text in the style's font.
 float lineHeight(const TextStyle& style);

@@ -57,9 +57,10 @@ Ink inkIn(const RenderedText& text, int firstRow, int endRow) {
   return ink;
 }
 
-// Text without a font of its own is drawn in the bold face of the art; a text with characters
-// that face lacks is drawn whole in the CJK fallback, so it never shows empty boxes.
-TEST(TextFontTest, LatinTextUsesTheDefaultFaceAndCjkTextTheFallback) {
+// Text without a font of its own is drawn in the bold face of the art; characters that face
+// lacks are drawn in a face that has them, character by character, so text never shows empty
+// boxes and Latin letters beside Chinese ones keep the art's face.
+TEST(TextFontTest, LatinTextUsesTheDefaultFaceAndCjkCharactersTheFallback) {
   for (const std::string text : {"Hair Salon Stars", "Ballet Dreams!", "Café 2"}) {
     const RenderedText plain = draw(text, "");
     const RenderedText bold = draw(text, defaultFontPath());
@@ -67,14 +68,19 @@ TEST(TextFontTest, LatinTextUsesTheDefaultFaceAndCjkTextTheFallback) {
     EXPECT_EQ(plain.height, bold.height) << text;
     EXPECT_NE(plain.width, widthOf(text, fallbackFontPath())) << text;
   }
-  for (const std::string text : {"明星沙龙", "Star 沙龙"}) {
-    const RenderedText plain = draw(text, "");
-    const RenderedText cjk = draw(text, fallbackFontPath());
-    EXPECT_GT(plain.width, 0) << text;
-    EXPECT_EQ(plain.width, cjk.width) << text;
-    EXPECT_EQ(plain.height, cjk.height) << text;
-    EXPECT_EQ(plain.strips.at(0).encodePNG(), cjk.strips.at(0).encodePNG()) << text;
-  }
+  const RenderedText plain = draw("明星沙龙", "");
+  const RenderedText cjk = draw("明星沙龙", fallbackFontPath());
+  EXPECT_GT(plain.width, 0);
+  EXPECT_EQ(plain.width, cjk.width);
+  EXPECT_EQ(plain.height, cjk.height);
+  EXPECT_EQ(plain.strips.at(0).encodePNG(), cjk.strips.at(0).encodePNG());
+
+  // "Star " in the art's face, then the Chinese name in the fallback, on lines tall enough for
+  // both faces.
+  const RenderedText mixed = draw("Star 沙龙", "");
+  EXPECT_NEAR(mixed.width, widthOf("Star ") + widthOf("沙龙"), 3);
+  EXPECT_NE(mixed.width, widthOf("Star 沙龙", fallbackFontPath()));
+  EXPECT_EQ(mixed.height, std::max(skipOf(), skipOf(fallbackFontPath())));
 }
 
 // Glyphs are white; the picture is their coverage as straight alpha, anti-aliased, and each
@@ -236,8 +242,8 @@ TEST(TextFontTest, BadInputIsDrawnSafelyOrNotAtAll) {
     EXPECT_LE(text.width, 512) << size;
   }
 
-  // A sequence cut short at the end reads byte by byte (0xC3 alone is "Ã").
-  EXPECT_EQ(widthOf("xy\xC3"), widthOf("xyÃ"));
+  // A sequence cut short at the end is one replacement character.
+  EXPECT_EQ(widthOf("xy\xC3"), widthOf("xy\uFFFD"));
   EXPECT_GT(widthOf("\xFF\xFE\x80\xE6\x98"), 0);
 
   LogCapture log;
