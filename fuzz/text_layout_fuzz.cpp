@@ -7,9 +7,6 @@
 #include "engine/base/log.h"
 #include "engine/render/text.h"
 
-// fontconfig keeps its configuration for the process (see tests/lsan.supp).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 // Lays out arbitrary bytes as label text (promoted game names and the policy come from a
 // server): the first two bytes choose the wrap width and alignment.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
