@@ -221,13 +221,15 @@ int main(int argc, char** argv) {
   };
   host::FramePacer pacer(options->fixedStep);
   host::Screenshots screenshots(options->screenshots);
-  if (options->drawEvery > 1) {
-    // Scripted runs check nodes, not pixels, between their pictures: most frames go undrawn,
-    // every frame a picture is taken of is drawn.
-    runtime.setFrameRenderer([&runtime, every = options->drawEvery, frame = 0](
-                                 engine::Renderer& target, engine::Scene& scene) mutable {
-      if (frame++ % every == 0 || target.hasPendingCapture()) runtime.drawFrame(target, scene);
-    });
+  if (options->drawEvery > 1 || options->drawPicturesOnly) {
+    // Scripted runs check nodes, not pixels, between their pictures: most frames (or all but
+    // those pictures) go undrawn, every frame a picture is taken of is drawn.
+    const int every = options->drawPicturesOnly ? 0 : options->drawEvery;
+    runtime.setFrameRenderer(
+        [&runtime, every, frame = 0](engine::Renderer& target, engine::Scene& scene) mutable {
+          const bool due = every > 0 && frame++ % every == 0;
+          if (due || target.hasPendingCapture()) runtime.drawFrame(target, scene);
+        });
   }
   if (script) script->update(0);
 

@@ -29,6 +29,8 @@ struct Options {
   bool fixedStep = false;
   // Draw only every Nth frame (and every frame a picture is taken of); 1 = every frame.
   int drawEvery = 1;
+  // Draw only the frames a picture is taken of (screenshots, captures): long scripted runs.
+  bool drawPicturesOnly = false;
   int width = 720;  // window size in points
   int height = 1280;
   int safeTop = 0;  // points lost to a simulated notch at the top

@@ -1,10 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Composes the whole-game scripts from the steps' own scripts, so that the whole makeover plays
-exactly what each step's run checks: tests/e2e/scripts/whole_game.txt (720 x 1280, with the
-face-care script of that size) and whole_game_tall.txt (1080 x 2340). Run it after changing a
-step's script; with --check it only tells whether the committed scripts are up to date (exit
-status 1 when they are not)."""
+"""Composes the whole-game script tests/e2e/scripts/whole_game.txt from the steps' own scripts, so
+that the whole makeover plays exactly what each step's run checks. The steps' drags aim at nodes,
+so the one script is played at every window size. Run it after changing a step's script; with
+--check it only tells whether the committed script is up to date (exit status 1 when it is not)."""
 import os
 import re
 import sys
@@ -34,8 +33,8 @@ def body(lines, start_pat, prefix):
     return out
 
 
-def compose(tall):
-    face = read("facecare_tall" if tall else "facecare")
+def compose():
+    face = read("facecare")
     makeup, guitar, mic, dress = read("makeup"), read("guitar"), read("microphone"), read("dressup")
     out = []
 
@@ -47,7 +46,7 @@ def compose(tall):
         "# and decorated, dress-up with an item of every category, and the show. After each step the map",
         "# shows the steps open, the stored trophy level is checked, and the award popup leads to the",
         "# trophy room, from where the map button leads on. The step parts are those of the steps' own",
-        "# scripts, composed by tools/compose_whole_game.py (run it after changing one of them). " + ("1080 x 2340." if tall else "720 x 1280."),
+        "# scripts, composed by tools/compose_whole_game.py (run it after changing one of them).",
         "expect setting yinsi_agree false",
         "expect setting trophy 0",
         "wait 1",
@@ -133,7 +132,7 @@ def compose(tall):
         "# A tap turns her round; a drag moves her across the stage.",
         "tap MivoMainLayer/*/*/girl/shenti",
         "wait 0.2",
-        "drag MivoMainLayer/*/*/girl/shenti 200,700 0.5",
+        "drag MivoMainLayer/*/*/girl/shenti MivoMainLayer/*/root@0.28,0.46 0.5",
         "wait 0.5",
         "screenshot whole_game/15_show_moved.png",
         "expect setting trophy 3",
@@ -142,22 +141,17 @@ def compose(tall):
 
 
 def main():
-    stale = []
-    for tall in (False, True):
-        path = os.path.join(SCRIPTS, "whole_game_tall.txt" if tall else "whole_game.txt")
-        text = compose(tall)
-        current = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if current == text:
-            continue
-        if "--check" in sys.argv:
-            stale.append(os.path.relpath(path, ROOT))
-        else:
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
-            print("wrote", os.path.relpath(path, ROOT))
-    if stale:
-        print("out of date (run tools/compose_whole_game.py):", ", ".join(stale))
+    path = os.path.join(SCRIPTS, "whole_game.txt")
+    text = compose()
+    current = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+    if current == text:
+        return 0
+    if "--check" in sys.argv:
+        print("out of date (run tools/compose_whole_game.py):", os.path.relpath(path, ROOT))
         return 1
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    print("wrote", os.path.relpath(path, ROOT))
     return 0
 
 

@@ -55,10 +55,13 @@ function(encore_e2e_after_consent name)
 endfunction()
 
 # A run that starts as a first launch, from an emptied data folder of its own
-# (${ENCORE_E2E_DATA}-NAME): encore_e2e_first_launch(NAME [DIR folder] args...). Later runs on
-# the same folder require the fixture e2e_NAME_played.
+# (${ENCORE_E2E_DATA}-NAME): encore_e2e_first_launch(NAME [SCRIPT script] [DIR folder] args...).
+# Later runs on the same folder require the fixture e2e_NAME_played.
 function(encore_e2e_first_launch name)
-  cmake_parse_arguments(PARSE_ARGV 1 RUN "" "DIR" "")
+  cmake_parse_arguments(PARSE_ARGV 1 RUN "" "SCRIPT;DIR" "")
+  if(NOT RUN_SCRIPT)
+    set(RUN_SCRIPT ${name})
+  endif()
   if(NOT RUN_DIR)
     set(RUN_DIR ${CMAKE_CURRENT_BINARY_DIR})
   endif()
@@ -67,7 +70,7 @@ function(encore_e2e_first_launch name)
   add_test(NAME e2e.${name}_fresh_data COMMAND ${CMAKE_COMMAND} -E rm -rf ${data})
   set_tests_properties(e2e.${name}_fresh_data PROPERTIES FIXTURES_SETUP e2e_${name}_fresh)
   add_test(NAME e2e.${name}
-    COMMAND ${ENCORE_E2E_HOST} --data-dir ${data} --script ${ENCORE_E2E_SCRIPTS}/${name}.txt
+    COMMAND ${ENCORE_E2E_HOST} --data-dir ${data} --script ${ENCORE_E2E_SCRIPTS}/${RUN_SCRIPT}.txt
       ${RUN_UNPARSED_ARGUMENTS}
     WORKING_DIRECTORY ${RUN_DIR})
   set_tests_properties(e2e.${name} PROPERTIES FIXTURES_REQUIRED e2e_${name}_fresh

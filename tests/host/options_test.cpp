@@ -10,10 +10,11 @@ namespace {
 
 TEST(OptionsTest, ReadsEveryFlag) {
   std::string error;
-  auto options = parseOptions(
-      {"--headless", "--fixed-step", "--size", "480x800", "--safe-top", "44", "--screenshot-at",
-       "1", "a.png", "--screenshot-at", "2.5", "b.png", "--quit-after", "3", "--draw-every", "4"},
-      error);
+  auto options =
+      parseOptions({"--headless", "--fixed-step", "--size", "480x800", "--safe-top", "44",
+                    "--screenshot-at", "1", "a.png", "--screenshot-at", "2.5", "b.png",
+                    "--quit-after", "3", "--draw-every", "4", "--draw-pictures-only"},
+                   error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->headless);
   EXPECT_TRUE(options->fixedStep);
@@ -25,6 +26,7 @@ TEST(OptionsTest, ReadsEveryFlag) {
   EXPECT_EQ(options->screenshots[1].path, "b.png");
   EXPECT_EQ(options->quitAfter, 3.0);
   EXPECT_EQ(options->drawEvery, 4);
+  EXPECT_TRUE(options->drawPicturesOnly);
   EXPECT_FALSE(options->help);
 }
 
