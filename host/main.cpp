@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,15 +22,18 @@
 #include "engine/render/text.h"
 #include "engine/scene/scene.h"
 #include "engine/services/audio.h"
+#include "engine/services/content_index.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/http_client.h"
 #include "engine/services/java/registry/registry_java_bridge.h"
 #include "engine/services/settings.h"
 #include "game/app/app_delegate.h"
 #include "game/promotion/promotion_server_address.h"
+#include "host/desktop_identity.h"
 #include "host/desktop_shell.h"
 #include "host/desktop_window.h"
 #include "host/frame_loop.h"
+#include "host/install_layout.h"
 #include "host/layout_preview.h"
 #include "host/options.h"
 #include "host/promo_fault.h"
@@ -43,13 +45,6 @@ namespace {
 constexpr std::chrono::milliseconds kAnswerWait{10'000};
 // How long the host waits for the fixture server to listen (it starts in a few milliseconds).
 constexpr std::chrono::milliseconds kServerStartWait{10'000};
-
-// The path of the program `name` in the folder this program was started from.
-std::string programBeside(const std::string& name) {
-  std::error_code failed;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
-  return failed ? name : (self.parent_path() / name).string();
-}
 
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
@@ -105,6 +100,19 @@ int main(int argc, char** argv) {
     std::fputs(host::usage().c_str(), stdout);
     return 0;
   }
+  if (options->version) {
+    std::fputs(host::versionText().c_str(), stdout);
+    return 0;
+  }
+  // Without its content the game would start blank, logging every file it misses: stop first.
+  const host::InstallLayout layout = host::findInstallLayout(options->contentDir);
+  if (std::string broken = engine::ContentIndex::check(layout.contentDir); !broken.empty()) {
+    std::fprintf(stderr,
+                 "encore: %s; reinstall the game, or name its content folder with --content-dir "
+                 "or ENCORE_CONTENT_DIR\n",
+                 broken.c_str());
+    return 1;
+  }
 
   // fontconfig starts while the window and the game do.
   engine::prefetchFonts();
@@ -115,7 +123,7 @@ int main(int argc, char** argv) {
       engine::Rect(0, 0, winSize.width, winSize.height - float(options->safeTop)));
 
   const std::string dataDir = options->dataDir.empty() ? host::defaultDataDir() : options->dataDir;
-  engine::FileUtils::instance().setContentRoot(host::defaultContentDir(ENCORE_CONTENT_DIR));
+  engine::FileUtils::instance().setContentRoot(layout.contentDir);
   engine::FileUtils::instance().setWritablePath(dataDir);
   engine::Settings::instance().open(dataDir);
   // Headless runs play into SDL's silent dummy device: no sound card needed, no ALSA noise.
@@ -139,13 +147,14 @@ int main(int argc, char** argv) {
                  host::usage().c_str());
     return 2;
   }
-  if (options->promoUrl.empty()) {
-    std::vector<std::string> arguments = {
-        "--icons", host::defaultContentDir(ENCORE_CONTENT_DIR) + "/promo/icons"};
+  // A build without the fixture server asks the build's address.
+  if (options->promoUrl.empty() && ::access(layout.fixtureServer.c_str(), X_OK) == 0) {
+    std::vector<std::string> arguments = {"--icons", layout.contentDir + "/promo/icons"};
+    if (!layout.fixtureDir.empty())
+      arguments.insert(arguments.begin(), {"--fixtures", layout.fixtureDir});
     if (!options->promoFault.empty())
       arguments.insert(arguments.end(), {"--fault", options->promoFault});
-    fixtureServer =
-        PromoServerProcess::spawn(programBeside("encore-promo-server"), arguments, &error);
+    fixtureServer = PromoServerProcess::spawn(layout.fixtureServer, arguments, &error);
     if (!fixtureServer)
       engine::log("encore: cannot start the fixture promotion server: %s", error.c_str());
   }
@@ -169,11 +178,13 @@ int main(int argc, char** argv) {
   if (options->layouts.empty()) AppDelegate::prepareLaunch();
   // The game states the rendering context it wants before the surface exists.
   const RenderingContextAttributes wanted = AppDelegate::initGLContextAttrs();
+  host::nameForTheDesktop();
   auto renderer = host::openRenderer(
       *options,
       engine::GlContextBits{wanted.redBits, wanted.greenBits, wanted.blueBits, wanted.alphaBits,
                             wanted.depthBits, wanted.stencilBits, wanted.multisamples});
   if (!renderer) return 1;
+  if (!options->headless) host::setWindowIcon(renderer->getWindow(), layout.contentDir);
   if (!options->recordFrames.empty() && !renderer->recordFrames(options->recordFrames)) return 1;
   engine::attachRenderer(renderer.get());
   std::printf("encore: %s, %d x %d points, OpenGL %s, data in %s\n",

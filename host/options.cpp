@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <span>
 
@@ -70,6 +69,15 @@ struct Flag {
 const std::vector<Flag>& flags() {
   static const std::vector<Flag> table = {
       {"--help", {}, "show this text and quit", [](Options& o, auto) { return o.help = true; }},
+      {"-h", {}, "the same", [](Options& o, auto) { return o.help = true; }},
+      {"--version",
+       {},
+       "show the version and quit",
+       [](Options& o, auto) { return o.version = true; }},
+      {"--content-dir",
+       {"DIR"},
+       "read the game's content from DIR (default: $ENCORE_CONTENT_DIR, else the installed one)",
+       [](Options& o, auto v) { return !(o.contentDir = v[0]).empty(); }},
       {"--headless",
        {},
        "draw without a window (software OpenGL on SDL's offscreen driver)",
@@ -216,22 +224,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
   return options;
 }
 
-std::string defaultContentDir(const std::string& buildContentDir) {
-  std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    const std::filesystem::path installed = exe.parent_path() / ".." / "share/encore/content";
-    if (std::filesystem::is_directory(installed, error)) return installed.lexically_normal();
-  }
-  return buildContentDir;
-}
-
 std::string defaultDataDir() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   if (dataHome && *dataHome == '/') return std::string(dataHome) + "/encore";
   const char* home = std::getenv("HOME");
   if (home && *home) return std::string(home) + "/.local/share/encore";
   return ".encore";
+}
+
+std::string versionText() {
+  return "encore " ENCORE_VERSION "\n";
 }
 
 std::string usage() {

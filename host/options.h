@@ -25,6 +25,9 @@ struct ShownLayout {
 // The command line of the desktop host.
 struct Options {
   bool help = false;
+  bool version = false;
+  // The content tree; empty = $ENCORE_CONTENT_DIR, else the install's or the build's.
+  std::string contentDir;
   bool headless = false;
   bool fixedStep = false;
   // Draw only every Nth frame (and every frame a picture is taken of); 1 = every frame.
@@ -58,8 +61,6 @@ struct Options {
 
 // Where the settings store lives unless --data-dir says otherwise: "encore" in the XDG data
 // home ($XDG_DATA_HOME, else ~/.local/share), or ".encore" in the working folder without a home.
-// The content tree: beside an installed binary ("../share/encore/content"), else the build's.
-std::string defaultContentDir(const std::string& buildContentDir);
 std::string defaultDataDir();
 
 // Parses the arguments after the program name. On a mistake returns nothing and sets `error`.
@@ -67,5 +68,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
 
 // The --help text.
 std::string usage();
+// The --version text.
+std::string versionText();
 
 }  // namespace host

@@ -2,7 +2,7 @@
 // encore-promo-server: the fixture promotion server as a program of its own, so that the game
 // talks to it over the network as it talks to the real one, and carries none of it.
 //
-//   encore-promo-server [--icons DIR] [--fault NAME]
+//   encore-promo-server [--fixtures DIR] [--icons DIR] [--fault NAME]
 //
 // Prints "listening on BASE_URL" once it accepts connections (its log lines go to standard
 // error), then serves until its standard input ends: the host closes it, or the host is gone.
@@ -15,8 +15,16 @@
 #include "host/promo_server.h"
 
 int main(int argc, char** argv) {
-  PromoServer server;
-  for (int i = 1; i < argc; ++i) {
+  // An installed server is told where its answers were installed (first: the server is made
+  // with them); a built one knows its sources.
+  int first = 1;
+  std::string fixtures = PromoServer::defaultFixtureFolder();
+  if (argc > 2 && std::strcmp(argv[1], "--fixtures") == 0) {
+    fixtures = argv[2];
+    first = 3;
+  }
+  PromoServer server(fixtures);
+  for (int i = first; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--icons") == 0 && hasValue) {
       server.setIconFolder(argv[++i]);
@@ -28,7 +36,8 @@ int main(int argc, char** argv) {
       }
       server.injectFault(fault, -1);
     } else {
-      std::fprintf(stderr, "usage: encore-promo-server [--icons DIR] [--fault NAME]\n");
+      std::fprintf(stderr,
+                   "usage: encore-promo-server [--fixtures DIR] [--icons DIR] [--fault NAME]\n");
       return 2;
     }
   }

@@ -11,6 +11,7 @@ packages=(
   default-jdk-headless
   librsvg2-bin lame fonts-wqy-microhei fonts-dejavu-core python3
   xvfb xauth
+  desktop-file-utils appstream dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,9 @@ Source paths mirror content paths:
   assets/layouts/<path>.csb.json   -> <content>/<path>.csb   (validated, copied)
   assets/particles/<path>.plist.json -> <content>/<path>.plist (validated, copied)
   assets/sounds/*.json             -> <content>/<path>.mp3   (synthesised, encoded with lame)
+  assets/art/sizes.json            -> more sizes of listed drawings: <path>/<N>.png, and the
+                                      drawing itself as <path>.svg (the desktop icons)
+  <content>/content.index          -> every file of the tree and its size, for the game's check
 
 Only outputs whose inputs changed are rebuilt: a cache in the work folder keeps a hash of
 what produced every output. art/parts holds shared drawings pulled in with
@@ -131,8 +134,10 @@ class Art:
                     yield rel, self.expand(template, variables), template_src
 
 
-def rasterise(svg_path, png_path):
-    result = subprocess.run(["rsvg-convert", "-o", png_path, svg_path], capture_output=True, text=True)
+def rasterise(svg_path, png_path, size=None):
+    scale = ["-w", str(size), "-h", str(size)] if size else []
+    result = subprocess.run(["rsvg-convert", *scale, "-o", png_path, svg_path],
+                            capture_output=True, text=True)
     if result.returncode != 0:
         raise RuntimeError(f"rsvg-convert failed for {svg_path}: {result.stderr.strip()}")
     if result.stderr.strip():
@@ -188,6 +193,31 @@ class Builder:
             with open(svg_path, "w", encoding="utf-8") as f:
                 f.write(svg)
             pending.append((rel, pool.submit(rasterise, svg_path, self.out_path(rel))))
+        pending += self.build_sizes(pool, art)
+        return pending
+
+    def build_sizes(self, pool, art):
+        """Square drawings wanted at several sizes (the desktop icons): art/sizes.json maps an
+        SVG source to its pixel sizes."""
+        sizes_path = os.path.join(self.assets, "art", "sizes.json")
+        if not os.path.exists(sizes_path):
+            return []
+        with open(sizes_path, encoding="utf-8") as f:
+            wanted = json.load(f)
+        pending = []
+        for src_rel, sizes in sorted(wanted.items()):
+            svg = art.expand(read_text(os.path.join(self.assets, "art", src_rel)), {})
+            stem = src_rel[: -len(".svg")]
+            if not self.up_to_date(stem + ".svg", sha1("svg", svg)):
+                with open(self.out_path(stem + ".svg"), "w", encoding="utf-8") as f:
+                    f.write(svg)
+                self.built += 1
+            for size in sizes:
+                rel = f"{stem}/{size}.png"
+                if self.up_to_date(rel, sha1("sized", str(size), svg)):
+                    continue
+                pending.append((rel, pool.submit(rasterise, self.out_path(stem + ".svg"),
+                                                 self.out_path(rel), size)))
         return pending
 
     def build_sounds(self, pool):
@@ -267,9 +297,25 @@ class Builder:
             self.save_cache()
             return 1
         self.save_cache()
+        self.write_index()
         print(f"content: {self.built} rebuilt, {len(self.new_cache)} total, "
               f"{time.monotonic() - started:.1f} s")
         return 0
+
+    def write_index(self):
+        """content.index: the game checks the tree against it before it loads anything."""
+        lines = []
+        for root, dirs, files in os.walk(self.out):
+            dirs.sort()
+            for name in sorted(files):
+                path = os.path.join(root, name)
+                rel = os.path.relpath(path, self.out).replace(os.sep, "/")
+                if rel != "content.index":
+                    lines.append(f"{os.path.getsize(path)} {rel}\n")
+        tmp = os.path.join(self.out, "content.index.tmp")
+        with open(tmp, "w", encoding="utf-8", newline="\n") as f:
+            f.write("encore-content 1\n" + "".join(lines))
+        os.replace(tmp, os.path.join(self.out, "content.index"))
 
     def save_cache(self):
         tmp = self.cache_path + ".tmp"

@@ -40,6 +40,17 @@ TEST(OptionsTest, ReadsTheDataFolderAndTheScript) {
   EXPECT_FALSE(parseOptions({"--data-dir", ""}, error));
 }
 
+TEST(OptionsTest, ReadsTheContentFolderTheVersionAndTheShortHelp) {
+  std::string error;
+  auto options = parseOptions({"--content-dir", "/c", "--version", "-h"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->contentDir, "/c");
+  EXPECT_TRUE(options->version);
+  EXPECT_TRUE(options->help);
+  EXPECT_FALSE(parseOptions({"--content-dir", ""}, error));
+  EXPECT_EQ(versionText(), "encore " ENCORE_VERSION_FOR_TESTS "\n");
+}
+
 TEST(OptionsTest, ThePromotionServerMustBeAnHttpAddress) {
   std::string error;
   auto options = parseOptions({"--promo-url", "https://promo.example/"}, error);
