@@ -30,8 +30,8 @@ endif()
 # The libraries come from the binaries; a desktop package needs no Java and no test library.
 run_ok(${DPKG_DEB} -f ${deb} Depends)
 set(depends "${output}")
-foreach(wanted libsdl2-2.0-0 libfreetype6 libmpg123-0 libpng16-16 libjpeg62-turbo libcurl4
-    fonts-dejavu-core)
+foreach(wanted libsdl2-2.0-0 libfreetype6 libharfbuzz0b libfribidi0 libfontconfig1 libmpg123-0
+    libpng16-16 libjpeg62-turbo libcurl4 fonts-dejavu-core)
   if(NOT depends MATCHES "(^|, )${wanted}( |,|$)")
     message(FATAL_ERROR "the package does not depend on ${wanted}: ${depends}")
   endif()
