@@ -2,6 +2,7 @@
 #include "game/promotion/app_manager.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "engine/actions/composite_actions.h"
@@ -28,6 +29,20 @@ constexpr int32_t kNoCrowdedPosition = 666;
 int32_t randomModulo(size_t divisor) {
   const uint32_t raw = engine::Random::shared().next() & 0x7fffffffu;
   return static_cast<int32_t>(divisor == 0 ? raw : raw % divisor);
+}
+
+// The server an address names: its scheme, host and port ("http://127.0.0.1:8080").
+std::string serverOf(const std::string& url) {
+  const size_t scheme = url.find("://");
+  const size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+  return url.substr(0, url.find_first_of("/?#", start));
+}
+
+// Whether `key` is pausing at game time `now`.
+template <typename Backoffs>
+bool pausing(const Backoffs& backoffs, const std::string& key, double now) {
+  auto found = backoffs.find(key);
+  return found != backoffs.end() && now < found->second.until;
 }
 
 // The package of a store link: the text after its first "=", or the whole link.
@@ -235,13 +250,17 @@ void AppManager::startIconSteps() {
 }
 
 void AppManager::onIconStep() {
-  if (engine::Runtime::instance().getTotalTime() < iconRetryAt) return;
-  for (const ListKind& kind : kinds()) {
-    const std::vector<APP_TYPE>& list = listOf(kind);
-    for (size_t i = list.size(); i-- > 0;) {
-      if (list[i].iconImage) continue;
-      requestIcon(kind, static_cast<int>(i));
-      return;
+  // One icon out at a time. Icons that never failed go first, so that one broken icon does not
+  // hold up the others; then those whose pause is over.
+  if (!iconRequestServers.empty()) return;
+  for (const bool retries : {false, true}) {
+    for (const ListKind& kind : kinds()) {
+      const std::vector<APP_TYPE>& list = listOf(kind);
+      for (size_t i = list.size(); i-- > 0;) {
+        if (list[i].iconImage) continue;
+        if (iconBackoffs.count(kind.iconPrefix + list[i].appName) != size_t(retries)) continue;
+        if (requestIcon(kind, static_cast<int>(i))) return;
+      }
     }
   }
 }
@@ -258,18 +277,34 @@ void AppManager::addPngHttp3(int index) {
   requestIcon(kinds()[2], index);
 }
 
-void AppManager::requestIcon(const ListKind& kind, int index) {
+bool AppManager::requestIcon(const ListKind& kind, int index) {
   const std::vector<APP_TYPE>& list = listOf(kind);
-  if (index < 0 || static_cast<size_t>(index) >= list.size()) return;
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) return false;
   const APP_TYPE& app = list[static_cast<size_t>(index)];
-  if (app.iconImage) return;
+  if (app.iconImage) return false;
   std::string tag = kind.iconPrefix + app.appName;
-  if (ishadValueFromVector(iconRequests, tag)) return;
+  if (ishadValueFromVector(iconRequests, tag)) return false;
+  const double now = engine::Runtime::instance().getTotalTime();
+  std::string server = serverOf(app.appImage);
+  if (pausing(iconBackoffs, tag, now) || pausing(serverBackoffs, server, now)) return false;
+  // One request at a time to a server, whichever views ask: a server that starts failing
+  // then sees one failure, not one per icon, before the pause.
+  for (const auto& [outTag, outServer] : iconRequestServers) {
+    if (outServer == server) return false;
+  }
   engine::HttpClient::instance().send(
       {app.appImage, tag, [](engine::HttpClient& client, const engine::HttpResponse& response) {
          getInstance()->onResponseCallbackApp(client, response);
        }});
+  iconRequestServers[tag] = std::move(server);
   iconRequests.push_back(std::move(tag));
+  return true;
+}
+
+void AppManager::backOff(Backoff& backoff, double now) {
+  ++backoff.failures;
+  backoff.until = now + backoff.pause;
+  backoff.pause = std::min(backoff.pause * 2, kLongestRetryPause);
 }
 
 void AppManager::onResponseCallbackApp(engine::HttpClient&, const engine::HttpResponse& response) {
@@ -312,16 +347,34 @@ engine::RefPtr<engine::Image> decodeIcon(std::string_view tag, const uint8_t* by
 
 void AppManager::onIconResponse(bool succeeded, std::string_view tag, const uint8_t* bytes,
                                 size_t length, std::string_view errorText) {
+  std::optional<std::string> server;
+  if (auto out = iconRequestServers.find(std::string(tag)); out != iconRequestServers.end()) {
+    server = std::move(out->second);
+    iconRequestServers.erase(out);
+  }
   if (!succeeded) {
     std::erase(iconRequests, tag);
     engine::log("http fail: %.*s", static_cast<int>(errorText.size()), errorText.data());
-    // The icon step asks again once the pause is over.
-    iconRetryAt = engine::Runtime::instance().getTotalTime() + iconRetryPause;
-    iconRetryPause = std::min(iconRetryPause * 2, kLongestRetryPause);
+    const double now = engine::Runtime::instance().getTotalTime();
+    Backoff& icon = iconBackoffs[std::string(tag)];
+    backOff(icon, now);
+    if (server) {
+      icon.server = *server;
+      backOff(serverBackoffs[*server], now);
+    }
     return;
   }
-  iconRetryPause = kFirstRetryPause;
-  iconRetryAt = 0;
+  iconBackoffs.erase(std::string(tag));
+  if (auto failing = server ? serverBackoffs.find(*server) : serverBackoffs.end();
+      failing != serverBackoffs.end()) {
+    // After failures in a row the server was down rather than one icon broken: the icons that
+    // paused meanwhile need not wait out their pauses now that it answers again.
+    if (failing->second.failures > 1) {
+      std::erase_if(iconBackoffs,
+                    [&](const auto& entry) { return entry.second.server == *server; });
+    }
+    serverBackoffs.erase(failing);
+  }
   engine::RefPtr<engine::Image> image;
   for (const ListKind& kind : kinds()) {
     for (APP_TYPE& app : listOf(kind)) {

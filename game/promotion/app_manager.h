@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,8 @@ class AppManager {
                   std::string_view errorText);
 
   // Request the icon of the entry at `index` of the new, exit-dialog and popular list, unless
-  // it has one or its request is out; an index outside the list is ignored.
+  // it has one, its request is out, or it or its server is pausing after a failure (the views
+  // call these every few frames while they wait); an index outside the list is ignored.
   void addPngHttp(int index);
   void addPngHttp2(int index);
   void addPngHttp3(int index);
@@ -44,8 +46,9 @@ class AppManager {
   void onResponseCallbackApp(engine::HttpClient& client, const engine::HttpResponse& response);
   void onIconResponse(bool succeeded, std::string_view tag, const uint8_t* bytes, size_t length,
                       std::string_view errorText);
-  // One step of the icon downloads (every 0.02 s once all lists are loaded): asks for the
-  // first missing icon, exit list first, each list from its end.
+  // One step of the icon downloads (every 0.02 s once all lists are loaded): while no icon is
+  // out, asks for the first missing one that is not pausing, exit list first, each list from
+  // its end.
   void onIconStep();
 
   static bool ishadValueFromVector(const std::vector<std::string>& list, const std::string& value);
@@ -85,8 +88,10 @@ class AppManager {
   // Icons of more pixels than this are not decoded at all (a blank picture stands in).
   static constexpr int64_t kMaxIconPixels = 2048 * 2048;
   // A failed list or icon is asked for again after a pause that starts here and doubles with
-  // each failure up to the longest; a success starts it over. A server that fails forever
-  // then gets a few requests a minute rather than one per round trip.
+  // each failure up to the longest; a success starts it over. Icons pause each on its own and
+  // for their server: a server that fails forever then gets a few requests a minute rather
+  // than one per round trip, whichever views are asking, and once it answers again the icons
+  // that were pausing for it are asked for at once.
   static constexpr float kFirstRetryPause = 0.5f;
   static constexpr float kLongestRetryPause = 30.0f;
 
@@ -100,7 +105,10 @@ class AppManager {
   static size_t indexOf(const ListKind& kind);
   void requestList(const ListKind& kind);
   void scheduleListRetry(const ListKind& kind);
-  void requestIcon(const ListKind& kind, int index);
+  // Whether the request was sent.
+  bool requestIcon(const ListKind& kind, int index);
+  struct Backoff;
+  void backOff(Backoff& backoff, double now);
   std::vector<APP_TYPE>& listOf(const ListKind& kind);
   bool& loadedFlagOf(const ListKind& kind);
   void drawBottomNew();
@@ -122,7 +130,17 @@ class AppManager {
   // waiting.
   std::array<float, 3> listRetryPauses{kFirstRetryPause, kFirstRetryPause, kFirstRetryPause};
   std::array<bool, 3> listRetryPending{};
-  // Icons: the pause before the next retry and the game time before which none is sent.
-  float iconRetryPause = kFirstRetryPause;
-  double iconRetryAt = 0;
+  // A doubling pause after failures, and the game time before which nothing is sent.
+  struct Backoff {
+    float pause = kFirstRetryPause;
+    double until = 0;
+    int failures = 0;
+    std::string server;  // of an icon's pause: the server it was asked from
+  };
+  // Icons that failed, by request tag, and servers whose last icon answer was a failure, by
+  // scheme, host and port.
+  std::map<std::string, Backoff> iconBackoffs;
+  std::map<std::string, Backoff> serverBackoffs;
+  // The server of each icon request out, by tag.
+  std::map<std::string, std::string> iconRequestServers;
 };

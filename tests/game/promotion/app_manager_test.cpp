@@ -11,6 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/scene/scene.h"
 #include "game/platform/sdk_manager.h"
+#include "game/promotion/app_view.h"
 #include "game/promotion/promotion_server_address.h"
 #include "game/state/game_data.h"
 #include "game/support/game_harness.h"
@@ -206,28 +207,69 @@ TEST_F(AppManagerServerTest, AListFailingForeverGetsAFewRequestsAMinuteWhileTheO
   EXPECT_FALSE(iconTargets(server).empty());
 }
 
-TEST_F(AppManagerServerTest, FailingIconsPauseLongerEachTimeAndASuccessStartsThePauseOver) {
+TEST_F(AppManagerServerTest, ABrokenIconPausesLongerEachTimeWithoutHoldingUpTheOthers) {
   MivoSDKManager::setAppList("");
   ASSERT_TRUE(game.deliverHttpCompletions(3));
   server.injectFault(PromoServer::Fault::Status500, -1, "/icons/tuichu_06");
   engine::LogCapture log;
-  playAnsweringAtOnce(game, 60);
-  // Asked at about 0.02 s, then after pauses of 0.5, 1, 2, 4, 8, 16 and 30 s.
-  EXPECT_EQ(iconTargets(server).size(), 7u);
-  EXPECT_EQ(log.count("http fail:"), 7);
-
-  server.clearFaults();
-  server.injectFault(PromoServer::Fault::Status500, 1, "/icons/tuichu_05");
-  server.injectFault(PromoServer::Fault::GarbageBody, 1, "/icons/tuichu_04");
-  playAnsweringAtOnce(game, 30.5f);
+  playAnsweringAtOnce(game, 3);
   const auto& exitList = promotion()->getTuiChuList();
   ASSERT_EQ(exitList.size(), 6u);
+  for (const auto* list : {&exitList, &promotion()->getXinList(), &promotion()->getHuoBaoList()}) {
+    for (size_t i = 0; i < list->size(); ++i) {
+      if (list == &exitList && i == 5) continue;
+      EXPECT_TRUE((*list)[i].iconImage) << (*list)[i].appName << " waited for the broken icon";
+    }
+  }
+  playAnsweringAtOnce(game, 57);
+  // Asked at about 0.02 s, then after pauses of about 0.5, 1, 2, 4, 8 and 16 s; 30 s is next.
+  EXPECT_EQ(requestsContaining(server, "/icons/tuichu_06"), 7);
+  EXPECT_EQ(log.count("http fail:"), 7);
+  EXPECT_FALSE(exitList[5].iconImage);
+
+  server.clearFaults();
+  playAnsweringAtOnce(game, 30.5f);
   ASSERT_TRUE(exitList[5].iconImage) << "the pause was at most 30 s";
   EXPECT_EQ(exitList[5].iconImage->getWidth(), 96);
-  ASSERT_TRUE(exitList[4].iconImage) << "after one failure the pause was half a second again";
-  ASSERT_TRUE(exitList[3].iconImage);
-  EXPECT_EQ(exitList[3].iconImage->getWidth(), 1) << "blank, so the views never divide by 0";
-  EXPECT_EQ(log.count("is no PNG or JPEG picture"), 1);
+}
+
+// Every icon answers 500 while the more-games panel, and worse, something asking for every
+// icon every frame, want them: the server still sees a few requests a minute. Once it answers
+// again the icons arrive at the next try and the rest follow at once.
+TEST_F(AppManagerServerTest,
+       AFailingIconServerGetsAFewRequestsAMinuteWhateverAsksAndThenAllAtOnce) {
+  MivoSDKManager::setAppList("");
+  ASSERT_TRUE(game.deliverHttpCompletions(3));
+  server.injectFault(PromoServer::Fault::Status500, -1, "/icons/");
+  engine::Scene* scene = engine::Runtime::instance().getRunningScene();
+  scene->addChild(AppView::create());
+  auto* impatient = engine::Node::create();
+  scene->addChild(impatient);
+  impatient->schedule(
+      [](float) {
+        for (int i = 0; i < 20; ++i) {
+          promotion()->addPngHttp(i);
+          promotion()->addPngHttp2(i);
+          promotion()->addPngHttp3(i);
+        }
+      },
+      0, "ask for every icon");
+  engine::LogCapture log;
+  playAnsweringAtOnce(game, 60);
+  // Sent at about 0, 0.5, 1.5, 3.5, 7.5, 15.5 and 31.5 s.
+  EXPECT_EQ(iconTargets(server).size(), 7u);
+  playAnsweringAtOnce(game, 60);
+  EXPECT_EQ(iconTargets(server).size(), 9u) << "two a minute at the longest pause";
+
+  server.clearFaults();
+  playAnsweringAtOnce(game, 31);
+  size_t icons = 0;
+  for (const auto* list :
+       {&promotion()->getTuiChuList(), &promotion()->getXinList(), &promotion()->getHuoBaoList()}) {
+    for (const APP_TYPE& entry : *list) EXPECT_TRUE(entry.iconImage) << entry.appName;
+    icons += list->size();
+  }
+  EXPECT_EQ(iconTargets(server).size(), 9 + icons) << "each icon asked once more";
 }
 
 // List answers as a hostile server might send them, handed straight to the manager.
