@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@
 #include "host/promo_fault.h"
 #include "host/promo_server_process.h"
 #include "host/script_runner.h"
+#include "host/signals.h"
 
 namespace {
 // How long a fixed-step frame waits for the fixture server before it gives up on repeatability.
@@ -80,6 +82,7 @@ bool withinMemory(int limitMb) {
 
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
+  host::installSignalHandlers();
 #if defined(__GLIBC__)
   // Decoded pictures are large and short-lived, and are decoded on worker threads: glibc would
   // otherwise raise its mmap threshold after the first few and keep their memory in per-thread
@@ -141,8 +144,9 @@ int main(int argc, char** argv) {
   // as a program of its own beside this one, else the build's address. It starts while the
   // surface opens; its address is asked for before the game launches.
   std::unique_ptr<PromoServerProcess> fixtureServer;
-  if (PromoFault fault{};
-      !options->promoFault.empty() && !promoFaultNamed(options->promoFault, fault)) {
+  PromoFault fault{};
+  std::string faultPart;
+  if (!options->promoFault.empty() && !promoFaultSpecified(options->promoFault, fault, faultPart)) {
     std::fprintf(stderr, "encore: no fixture fault named %s\n%s", options->promoFault.c_str(),
                  host::usage().c_str());
     return 2;
@@ -253,7 +257,7 @@ int main(int argc, char** argv) {
   const bool waitForAnswers = options->fixedStep && fixtureAnswers && options->promoFault.empty();
   bool firstFrameShown = false;
   bool windowOpen = true;
-  while (!quitRequested && (windowOpen = events.poll())) {
+  while (!quitRequested && !host::stopSignal() && (windowOpen = events.poll())) {
     float dt = pacer.next();
     if (waitForAnswers && !engine::HttpClient::instance().waitUntilIdle(kAnswerWait)) {
       engine::log("encore: the fixture server has not answered within %lld ms",
@@ -275,7 +279,9 @@ int main(int argc, char** argv) {
     }
     if (options->quitAfter && runtime.getTotalTime() + 1e-4 >= *options->quitAfter) break;
   }
-  if (script && (quitRequested || !windowOpen)) script->gameQuit();
+  const int stoppedBy = host::stopSignal();
+  if (stoppedBy) engine::log("encore: %s: ending the run", strsignal(stoppedBy));
+  if (script && !stoppedBy && (quitRequested || !windowOpen)) script->gameQuit();
   if (script && script->exitCode() != 0) {
     std::fprintf(stderr, "encore: %s\n", script->failure().c_str());
   }
@@ -297,5 +303,6 @@ int main(int argc, char** argv) {
   int status = screenshots.reportMissing() == 0 ? 0 : 1;
   if (options->maxMemoryMb > 0 && !withinMemory(options->maxMemoryMb)) status = 1;
   if (script && script->exitCode() != 0) status = script->exitCode();
+  if (stoppedBy) status = 128 + stoppedBy;
   endProcess(status);
 }

@@ -144,8 +144,9 @@ const std::vector<Flag>& flags() {
          return o.promoUrl.starts_with("http://") || o.promoUrl.starts_with("https://");
        }},
       {"--promo-fault",
-       {"MODE"},
-       "the fixture server fails every request: 500, garbage, huge, close, hang, redirect-file",
+       {"MODE[:PART]"},
+       "the fixture server fails every request (or those whose target holds PART): 500, "
+       "garbage, huge, close, hang, redirect-file",
        [](Options& o, auto v) { return !(o.promoFault = v[0]).empty(); }},
       {"--max-memory-mb",
        {"N"},

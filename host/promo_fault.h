@@ -30,3 +30,11 @@ inline bool promoFaultNamed(const std::string& name, PromoFault& fault) {
   }
   return false;
 }
+
+// A --promo-fault value: a fault name, optionally followed by ":PART" to fail only the
+// requests whose target contains PART ("500:/icons/" fails the icons and serves the lists).
+inline bool promoFaultSpecified(const std::string& spec, PromoFault& fault, std::string& part) {
+  const size_t colon = spec.find(':');
+  part = colon == std::string::npos ? std::string() : spec.substr(colon + 1);
+  return promoFaultNamed(spec.substr(0, colon), fault);
+}

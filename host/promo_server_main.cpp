@@ -2,7 +2,7 @@
 // encore-promo-server: the fixture promotion server as a program of its own, so that the game
 // talks to it over the network as it talks to the real one, and carries none of it.
 //
-//   encore-promo-server [--fixtures DIR] [--icons DIR] [--fault NAME]
+//   encore-promo-server [--fixtures DIR] [--icons DIR] [--fault NAME[:PART]]
 //
 // Prints "listening on BASE_URL" once it accepts connections (its log lines go to standard
 // error), then serves until its standard input ends: the host closes it, or the host is gone.
@@ -30,14 +30,16 @@ int main(int argc, char** argv) {
       server.setIconFolder(argv[++i]);
     } else if (std::strcmp(argv[i], "--fault") == 0 && hasValue) {
       PromoServer::Fault fault{};
-      if (!PromoServer::faultNamed(argv[++i], fault)) {
+      std::string part;
+      if (!promoFaultSpecified(argv[++i], fault, part)) {
         std::fprintf(stderr, "encore-promo-server: no fault named %s\n", argv[i]);
         return 2;
       }
-      server.injectFault(fault, -1);
+      server.injectFault(fault, -1, part);
     } else {
-      std::fprintf(stderr,
-                   "usage: encore-promo-server [--fixtures DIR] [--icons DIR] [--fault NAME]\n");
+      std::fprintf(
+          stderr,
+          "usage: encore-promo-server [--fixtures DIR] [--icons DIR] [--fault NAME[:PART]]\n");
       return 2;
     }
   }
