@@ -209,11 +209,12 @@ bool Settings::set(const std::string& key, settings_file::Value value) {
     return false;
   }
   unsaved_ = true;
-  return flush();
+  return openBatches_ > 0 || flush();
 }
 
 bool Settings::flush() {
   if (!unsaved_ || path_.empty()) return !unsaved_;
+  if (openBatches_ > 0) return false;
   if (!write()) {
     ++failedWrites_;
     scheduleRetry();

@@ -46,14 +46,30 @@ class Settings {
   std::string getString(const std::string& key, const std::string& fallback = {}) const;
 
   // Each set returns false when the store could not be written to disk; the value is kept in
-  // memory all the same and written with a later attempt.
+  // memory all the same and written with a later attempt. Within a Batch a set writes nothing
+  // and returns true.
   bool setBool(const std::string& key, bool value);
   bool setInt(const std::string& key, int32_t value);
   bool setString(const std::string& key, const std::string& value);
 
+  // Groups the sets made while it lives into one write, when the last open batch ends: one
+  // change of state made of several values reaches the disk whole or not at all.
+  class Batch {
+   public:
+    explicit Batch(Settings& settings) : settings_(settings) { ++settings_.openBatches_; }
+    ~Batch() {
+      if (--settings_.openBatches_ == 0) settings_.flush();
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Settings& settings_;
+  };
+
   // Values set but not yet on disk.
   bool hasUnsavedChanges() const { return unsaved_; }
-  // Writes unsaved values now; true when nothing is left unsaved.
+  // Writes unsaved values now (not while a Batch is open); true when nothing is left unsaved.
   bool flush();
 
   // Seconds of game time between attempts to write unsaved values.
@@ -75,6 +91,7 @@ class Settings {
   bool retryScheduled_ = false;
   std::string lastFailure_;
   int failedWrites_ = 0;
+  int openBatches_ = 0;
 };
 
 }  // namespace engine

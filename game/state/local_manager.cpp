@@ -42,5 +42,7 @@ void MivoLocalManager::onReadLocal() {
 void MivoLocalManager::onWriteLocal() {
   auto& store = engine::Settings::instance();
   MivoData* data = MivoData::getInstance();
+  // One write: a trophy never reaches the disk without its positions.
+  engine::Settings::Batch batch(store);
   for (const StoredValue& value : kStoredValues) store.setInt(value.key, (data->*value.get)());
 }

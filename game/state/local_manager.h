@@ -11,7 +11,7 @@ class MivoLocalManager {
 
   // Reads "coin", "trophy" and "trophy1x" … "trophy4y" (0 when absent) into MivoData.
   void onReadLocal();
-  // Writes the same ten keys, in the same order, from MivoData.
+  // Writes the same ten keys, in the same order, from MivoData, as one write of the store.
   void onWriteLocal();
 
  private:

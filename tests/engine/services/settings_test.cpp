@@ -182,6 +182,27 @@ TEST_F(SettingsWriteFailureTest, AFolderThatVanishedIsNamedAndTheNextSetWritesEv
   EXPECT_EQ(reread.getInt("coin"), 9);
 }
 
+// Sets within batches reach the disk in one write when the outermost batch ends; until then
+// the file keeps the state before them, and a flush writes nothing.
+TEST_F(SettingsTest, ABatchOfSetsIsWrittenOnceWhenTheLastBatchEnds) {
+  Settings store(folder.path());
+  ASSERT_TRUE(store.setInt("coin", 1));
+  const std::string before = slurp(file());
+  {
+    Settings::Batch outer(store);
+    EXPECT_TRUE(store.setInt("coin", 2));
+    {
+      Settings::Batch inner(store);
+      EXPECT_TRUE(store.setInt("trophy", 3));
+    }
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(slurp(file()), before);
+    EXPECT_TRUE(store.hasUnsavedChanges());
+  }
+  EXPECT_FALSE(store.hasUnsavedChanges());
+  EXPECT_EQ(settings_file::parse(slurp(file())), (Entries{{"coin", 2}, {"trophy", 3}}));
+}
+
 TEST_F(SettingsTest, CreatesItsFolder) {
   Settings store(folder / "a/b");
   EXPECT_TRUE(store.setBool("yinsi_agree", true));
