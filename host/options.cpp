@@ -69,7 +69,7 @@ struct Flag {
 const std::vector<Flag>& flags() {
   static const std::vector<Flag> table = {
       {"--help", {}, "show this text and quit", [](Options& o, auto) { return o.help = true; }},
-      {"-h", {}, "the same", [](Options& o, auto) { return o.help = true; }},
+      {"-h", {}, "the same as --help", [](Options& o, auto) { return o.help = true; }},
       {"--version",
        {},
        "show the version and quit",

@@ -14,7 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/whole_game"
 (cd "$work" && SDL_AUDIODRIVER=dummy XDG_PICTURES_DIR="$work/pictures" \
-  "$encore" --headless --fixed-step --draw-every 4 --data-dir "$work/data" \
+  "$encore" --headless --fixed-step --size 720x1280 --draw-pictures-only --data-dir "$work/data" \
   --script "$script" >"$work/log" 2>&1) ||
   { tail -20 "$work/log" >&2; echo "take-screenshots: the run failed" >&2; exit 1; }
 mkdir -p data/screenshots
