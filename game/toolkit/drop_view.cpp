@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "game/toolkit/drop_view.h"
 
+#include <algorithm>
+
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/instant_actions.h"
 #include "engine/actions/interval_actions.h"
@@ -13,9 +15,11 @@
 
 namespace {
 
-// Above everything else on the effect layer; the layer blocks new touches while it is there.
+// Above everything else on the effect layer; the layer blocks new touches while a copy of this
+// name is there. A copy flying home is renamed, so that a child trying again at once is heard.
 constexpr int kCopyZOrder = 100;
 constexpr const char* kCopyName = "drop_view";
+constexpr const char* kHomewardName = "drop_view_home";
 constexpr float kFlyBackSeconds = 0.5f;
 
 constexpr float kStreakFadeSeconds = 1.0f;
@@ -127,17 +131,29 @@ void MivoDropView::onRemoveDropView(DROP_NODE_VISIBLE visible, bool moveBack) {
   }
   const engine::Vec2 world = node->getParent()->convertToWorldSpace(node->getPosition());
   const engine::Vec2 home = copy->getParent()->convertToNodeSpace(world);
+  copy->setName(kHomewardName);
+  homeward.push_back(node);
   copy->runAction(engine::Sequence::create(engine::MoveTo::create(kFlyBackSeconds, home),
                                            engine::CallFunc::create(finish)));
 }
 
+bool MivoDropView::isFlyingHome(const engine::Node* node) const {
+  return node && std::find(homeward.begin(), homeward.end(), node) != homeward.end();
+}
+
 void MivoDropView::finishDrop(engine::Sprite* copy, engine::Node* node, DROP_NODE_VISIBLE visible) {
-  if (visible == DROP_NODE_SHOW && hasToolGroups()) {
-    for (engine::Node* shadow : getShadowNodes(node)) shadow->setVisible(true);
+  if (auto flight = std::find(homeward.begin(), homeward.end(), node); flight != homeward.end()) {
+    homeward.erase(flight);
   }
   if (copy) {
     if (copy->getParent()) copy->removeFromParent();  // a screen switch may have cleared it
     if (getDropingView() == copy) setDropingView(nullptr);
+  }
+  // Taken up again during the flight: the node belongs to the new drag now.
+  if (node && getDropNode() == node && getDropingView()) return;
+
+  if (visible == DROP_NODE_SHOW && hasToolGroups()) {
+    for (engine::Node* shadow : getShadowNodes(node)) shadow->setVisible(true);
   }
   if (node) {
     if (visible == DROP_NODE_SHOW) node->setVisible(true);

@@ -45,6 +45,8 @@ class MivoDropView : public MivoBaseView {
   void onRemoveDropView(DROP_NODE_VISIBLE visible, bool moveBack);
 
   engine::MotionStreak* getStreak() const { return streak.get(); }
+  // Whether `node` is hidden only while its copy flies home; it may be taken again meanwhile.
+  bool isFlyingHome(const engine::Node* node) const;
 
  protected:
   // The shadows of `node`: its siblings named "yingzi" with its tag.
@@ -59,6 +61,9 @@ class MivoDropView : public MivoBaseView {
   engine::RefPtr<engine::Sprite> dropingView;
 
  private:
+  // The lifted nodes whose copies are on their way home, one entry a flight.
+  std::vector<engine::Node*> homeward;
+
   void removeStreak();
   void finishDrop(engine::Sprite* copy, engine::Node* node, DROP_NODE_VISIBLE visible);
 };

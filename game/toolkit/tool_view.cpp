@@ -83,13 +83,22 @@ bool ToolView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     const auto& members = group->getChildren();
     // Topmost first.
     for (auto it = members.rbegin(); it != members.rend(); ++it) {
-      if (isPickable(*it) && getIsClickNode(*it, touch->getLocation())) {
+      if (isPickable(*it) && hitsTool(*it, touch->getLocation())) {
         setClickNode(*it);
         return true;
       }
     }
   }
   return false;
+}
+
+bool ToolView::hitsTool(engine::Node* tool, engine::Vec2 point) {
+  if (!isFlyingHome(tool) || tool->isVisible()) return getIsClickNode(tool, point);
+  // Hidden only until its copy lands, it is hit where it will show.
+  tool->setVisible(true);
+  const bool hit = getIsClickNode(tool, point);
+  tool->setVisible(false);
+  return hit;
 }
 
 void ToolView::onTouchMoved(engine::Touch* touch, engine::Event*) {

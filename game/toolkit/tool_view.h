@@ -73,6 +73,8 @@ class ToolView : public MivoDropView {
   const std::vector<TOOLPOSITION>& getToolPositions() const { return toolPositions; }
 
  protected:
+  // Whether a touch at `point` (world) is on `tool`, also while it waits for its copy to land.
+  bool hitsTool(engine::Node* tool, engine::Vec2 point);
   // Calls `visit` for every tool node of every group of "tool", groups and tools in order.
   void forEachTool(const std::function<void(engine::Node*)>& visit) const;
 

@@ -18,3 +18,11 @@ inline int particlesInEffectLayer() {
   }
   return n;
 }
+
+// The floating copy of a dragged tool or item: under the finger ("drop_view") or, after the
+// drop, on its way home ("drop_view_home"); null when there is none.
+inline engine::Node* floatingCopy() {
+  MivoEffectLayer* layer = MivoEffectLayer::getInstance();
+  engine::Node* copy = layer->getChildByName("drop_view");
+  return copy ? copy : layer->getChildByName("drop_view_home");
+}

@@ -158,6 +158,30 @@ TEST_F(DropViewTest, ASecondLiftDuringTheFirstFlightKeepsItsOwnCopyAndNode) {
   EXPECT_FALSE(brush->isVisible());
 }
 
+TEST_F(DropViewTest, TheSameNodeLiftedAgainDuringItsFlightStaysWithTheNewDrag) {
+  start();
+  lift({400, 600});
+  panel->onDropEnd(&finger);
+  EXPECT_TRUE(panel->isFlyingHome(sponge()));
+  EXPECT_EQ(layer()->getChildByName("drop_view"), nullptr) << "new touches are not blocked";
+  lift({300, 500});
+  engine::Sprite* second = panel->getDropingView();
+  game->advance(0.6f);
+  EXPECT_FALSE(panel->isFlyingHome(sponge()));
+  EXPECT_EQ(panel->getDropNode(), sponge());
+  EXPECT_EQ(panel->getDropingView(), second);
+  EXPECT_EQ(second->getParent(), layer());
+  EXPECT_FALSE(sponge()->isVisible());
+  EXPECT_FALSE(spongeShadow()->isVisible());
+
+  panel->onDropEnd(&finger);
+  game->advance(0.6f);
+  EXPECT_EQ(copy(), nullptr);
+  EXPECT_EQ(panel->getDropNode(), nullptr);
+  EXPECT_TRUE(sponge()->isVisible());
+  EXPECT_TRUE(spongeShadow()->isVisible());
+}
+
 TEST_F(DropViewTest, NothingToLiftIsLoggedAndLaterCallsAreHarmless) {
   start();
   engine::LogCapture log;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "game/toolkit/list_view.h"
+#include "game/support/screen_probes.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,7 @@ class ListViewTest : public ::testing::Test {
   engine::Color3B tintOf(int number) const {
     return icon(number)->getChildByName("icon")->getColor();
   }
-  engine::Node* copy() const { return MivoEffectLayer::getInstance()->getChildByName("drop_view"); }
+  engine::Node* copy() const { return floatingCopy(); }
   engine::Vec2 offset() const { return list->getTableView()->getContentOffset(); }
 
   void down(engine::Vec2 at) { input().dispatchTouchBegan(0, at); }

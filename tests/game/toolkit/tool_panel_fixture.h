@@ -16,6 +16,7 @@
 #include "game/app/node_path.h"
 #include "game/app/reader_manager.h"
 #include "game/support/game_harness.h"
+#include "game/support/screen_probes.h"
 #include "game/toolkit/move_tool_view.h"
 #include "game/view/effect_layer.h"
 
@@ -130,7 +131,7 @@ class ToolPanelTest : public ::testing::Test {
   void move(engine::Vec2 at) { input().dispatchTouchMoved(0, at); }
   void up(engine::Vec2 at) { input().dispatchTouchEnded(0, at); }
   // The floating copy on the effect layer, or null.
-  engine::Node* copy() const { return MivoEffectLayer::getInstance()->getChildByName("drop_view"); }
+  engine::Node* copy() const { return floatingCopy(); }
   int clickSounds() const { return game->audio().count("playEffect", "click_btn.mp3"); }
 
   std::unique_ptr<GameHarness> game;

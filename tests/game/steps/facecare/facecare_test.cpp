@@ -67,7 +67,7 @@ class FaceCareTest : public GameTest {
   engine::Node* tool(int page, const std::string& name) const {
     return findNodeByPath(panel->getUINode(), "tool/tool" + std::to_string(page) + "/" + name);
   }
-  engine::Node* copy() const { return MivoEffectLayer::getInstance()->getChildByName("drop_view"); }
+  engine::Node* copy() const { return floatingCopy(); }
   engine::Vec2 at(const std::string& path) const { return worldCentreOf(head(path)); }
 
   void turnTo(int page) {

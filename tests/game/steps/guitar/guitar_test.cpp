@@ -53,9 +53,7 @@ class GuitarTest : public GameTest {
   }
   static engine::Vec2 at(const engine::Node* node) { return worldCentreOf(node); }
   static float width() { return engine::Runtime::instance().getWinSize().width; }
-  static engine::Node* copy() {
-    return MivoEffectLayer::getInstance()->getChildByName("drop_view");
-  }
+  static engine::Node* copy() { return floatingCopy(); }
   int sounds(const char* file) const { return game.audio().count("playEffect", file); }
   bool isActive(const char* name) const {
     engine::Node* node = tool(name);
@@ -161,6 +159,24 @@ TEST_F(GuitarTest, DotsAreReachedOnlyInOrderAndProgressOutlastsADrag) {
   EXPECT_GT(part("tixingxian/dian:3")->getScale(), 1.2f);
   EXPECT_EQ(part("tixingxian/dian:2")->getScale(), 1.0f);
   EXPECT_TRUE(part("tixingxian")->isVisible());
+}
+
+TEST_F(GuitarTest, AQuickRetryTakesTheKnifeWhileTheLastOneStillFliesHome) {
+  // Each drag starts 0.3 s after the last one ended, before its copy has landed.
+  for (int dot : {1, 2, 3}) {
+    game.drag(at(tool("dao")), knifeOver(at(part("tixingxian/dian:" + std::to_string(dot)))));
+    game.advance(0.3f);
+    EXPECT_EQ(strip->getCutCount(), dot + 1);
+  }
+  EXPECT_FALSE(tool("dao")->isVisible()) << "its copy is still on the way";
+  game.drag(at(tool("dao")), knifeOver(at(part("tixingxian/dian:1"))));
+  EXPECT_EQ(strip->getCutCount(), 5);
+  game.advance(0.6f);
+  EXPECT_EQ(copy(), nullptr) << "every copy landed and went";
+  EXPECT_TRUE(tool("dao")->isVisible());
+  game.advance(2.4f);
+  EXPECT_FALSE(part("tixingxian")->isVisible());
+  EXPECT_TRUE(part("muban2")->isVisible());
 }
 
 TEST_F(GuitarTest, ClosingTheLineOnDotOneOrDotFourCutsTheBodyOut) {

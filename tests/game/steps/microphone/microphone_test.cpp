@@ -45,7 +45,7 @@ class MicrophoneTest : public ::testing::Test {
   engine::Node* part(const std::string& path) const {
     return findNodeByPath(screen->getUINode(), path);
   }
-  engine::Node* copy() const { return MivoEffectLayer::getInstance()->getChildByName("drop_view"); }
+  engine::Node* copy() const { return floatingCopy(); }
   float stripX() const { return tool("dianluban")->getParent()->getParent()->getPositionX(); }
   bool nextShown() const { return game.find("MivoButtonLayer/next_menu/next")->isVisible(); }
   int played(const std::string& file) const { return game.audio().count("playEffect", file); }
