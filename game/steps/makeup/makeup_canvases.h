@@ -9,7 +9,6 @@ struct MakeUpCanvas {
 };
 
 inline constexpr MakeUpCanvas kMakeUpCanvases[] = {
-    {"meimao", "2/1/meimao01_3.png"}, {"yanxian", "2/1/yanxian2.png"},
-    {"yanying", "2/1/yanying.png"},   {"jiemao", "2/1/jiemao0.png"},
-    {"saihong", "2/1/saihong0.png"},  {"kouhong", "2/1/zui11.png"},
+    {"meimao", "2/1/meimao0.png"}, {"yanxian", "2/1/yanxian0.png"}, {"yanying", "2/1/yanying.png"},
+    {"jiemao", "2/1/jiemao0.png"}, {"saihong", "2/1/saihong0.png"}, {"kouhong", "2/1/zui11.png"},
 };

@@ -55,20 +55,20 @@ void MakeUpListIconView::onClick() {
       view->addYanJing(true);
       break;
     case MAKE_UP_MEIMAO1:
-      choosePart(view, number, &MivoData::setMeiMao1, "meimao1", "meimao", "2/1/meimao01_3.png");
+      choosePart(view, number, &MivoData::setMeiMao1, "meimao1", "meimao", "2/1/meimao0.png");
       break;
     case MAKE_UP_MEIMAO2:
-      choosePart(view, number, &MivoData::setMeiMao2, "meimao2", "meimao", "2/1/meimao01_3.png");
+      choosePart(view, number, &MivoData::setMeiMao2, "meimao2", "meimao", "2/1/meimao0.png");
       break;
     case MAKE_UP_MEIMAO3:
-      choosePart(view, number, &MivoData::setMeiMao3, "meimao3", "meimao", "2/1/meimao01_3.png");
+      choosePart(view, number, &MivoData::setMeiMao3, "meimao3", "meimao", "2/1/meimao0.png");
       break;
     case MAKE_UP_YANYING:
       choosePart(view, number, &MivoData::setYanYing, "yanying", "yanying", "2/1/yanying.png");
       if (panel) panel->onAddYanYing();
       break;
     case MAKE_UP_YANXIAN:
-      choosePart(view, number, &MivoData::setYanXian, "yanxian", "yanxian", "2/1/yanxian2.png");
+      choosePart(view, number, &MivoData::setYanXian, "yanxian", "yanxian", "2/1/yanxian0.png");
       if (panel) panel->onAddYanXian();
       break;
     case MAKE_UP_JIEMAO1:

@@ -33,14 +33,14 @@ struct MakeUpTool {
 };
 
 const MakeUpTool kTools[] = {
-    {"meimao1", ToolKind::Pencil, MAKE_UP_MEIMAO1, "meimao", "2/1/meimao01_3.png", 25},
-    {"meimao2", ToolKind::Pencil, MAKE_UP_MEIMAO2, "meimao", "2/1/meimao01_3.png", 25},
-    {"meimao3", ToolKind::Pencil, MAKE_UP_MEIMAO3, "meimao", "2/1/meimao01_3.png", 25},
+    {"meimao1", ToolKind::Pencil, MAKE_UP_MEIMAO1, "meimao", "2/1/meimao0.png", 25},
+    {"meimao2", ToolKind::Pencil, MAKE_UP_MEIMAO2, "meimao", "2/1/meimao0.png", 25},
+    {"meimao3", ToolKind::Pencil, MAKE_UP_MEIMAO3, "meimao", "2/1/meimao0.png", 25},
     {"jiemao1", ToolKind::LashBrush, MAKE_UP_JIEMAO1, "jiemao", "2/1/jiemao0.png", 25},
     {"jiemao2", ToolKind::LashBrush, MAKE_UP_JIEMAO2, "jiemao", "2/1/jiemao0.png", 25},
     {"jiemao3", ToolKind::LashBrush, MAKE_UP_JIEMAO3, "jiemao", "2/1/jiemao0.png", 25},
     {"yanying", ToolKind::Shadow, MAKE_UP_YANYING, "yanying", "2/1/yanying.png", 25},
-    {"yanxian", ToolKind::Liner, MAKE_UP_YANXIAN, "yanxian", "2/1/yanxian2.png", 25},
+    {"yanxian", ToolKind::Liner, MAKE_UP_YANXIAN, "yanxian", "2/1/yanxian0.png", 25},
     {"saihong", ToolKind::Blush, MAKE_UP_SAIHONG, "saihong", "2/1/saihong0.png", 40},
     {"kouhong", ToolKind::Lipstick, MAKE_UP_NONE, "kouhong", "2/1/zui11.png", 25},
     {"yanjing", ToolKind::Eye, MAKE_UP_YANJING, nullptr, nullptr, 0},

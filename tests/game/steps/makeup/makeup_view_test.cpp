@@ -254,9 +254,9 @@ TEST_F(MakeUpTest, EachPaintingToolArmsThePainterOnItsCanvasWithTheChosenSourceA
   data->setYanXian(9);
   data->setSaiHong(11);
   const Armed tools[] = {
-      {1, 1, "meimao", "2/1/meimao01_3.png", "2/1/meimao01_1.png", 25, 0, -90, false},
-      {1, 2, "meimao", "2/1/meimao01_3.png", "2/1/meimao02_3.png", 25, 0, -90, false},
-      {2, 0, "yanxian", "2/1/yanxian2.png", "2/1/yanxian9.png", 25, 70, 0, true},
+      {1, 1, "meimao", "2/1/meimao0.png", "2/1/meimao01_1.png", 25, 0, -90, false},
+      {1, 2, "meimao", "2/1/meimao0.png", "2/1/meimao02_3.png", 25, 0, -90, false},
+      {2, 0, "yanxian", "2/1/yanxian0.png", "2/1/yanxian9.png", 25, 70, 0, true},
       {3, 2, "jiemao", "2/1/jiemao0.png", "2/1/jiemao03_4.png", 25, 0, -30, true},
       {4, 0, "yanying", "2/1/yanying.png", "2/1/yanying7.png", 25, 50, 0, true},
       {4, 1, "saihong", "2/1/saihong0.png", "2/1/saihong11.png", 40, 50, 0, true},
