@@ -122,14 +122,22 @@ void MivoButtonLayer::onRun() {
 void MivoButtonLayer::hangMoreGames(float steps, bool unfolding) {
   if (!moreGamesButton) return;
   const engine::Vec2 menu = buttonMenu->getPosition();
-  auto* move = engine::MoveTo::create(kFold, {menu.x, menu.y - (steps * ux + 20)});
+  // The steps and the trophy room are worked on all over the screen (a guitar head, a circuit
+  // board, a trophy dragged left): there the folded column tucks the button away under the
+  // settings button, and unfolding brings it out below the column.
+  const bool tuck = !unfolding && MivoScreenManager::getInstance()->getCurrentScene() > SCENE_MAP;
+  const engine::Vec2 to = tuck ? menu : engine::Vec2(menu.x, menu.y - (steps * ux + 20));
+  auto* move = engine::MoveTo::create(kFold, to);
   engine::FiniteTimeAction* eased =
       unfolding ? static_cast<engine::FiniteTimeAction*>(engine::EaseBackOut::create(move))
                 : engine::EaseBackIn::create(move);
   moreGamesButton->stopAllActions();
+  if (!tuck) moreGamesButton->setVisible(true);
   moreGamesButton->runAction(engine::Sequence::create(
       {engine::Spawn::create({eased, engine::RotateTo::create(kFold, kSwingAngle)}),
-       engine::RotateTo::create(kSwingBack, 0)}));
+       engine::RotateTo::create(kSwingBack, 0),
+       tuck ? static_cast<engine::FiniteTimeAction*>(engine::Hide::create())
+            : engine::Show::create()}));
 }
 
 void MivoButtonLayer::onSetOn(engine::MenuItem*) {

@@ -79,8 +79,12 @@ TEST_F(ButtonLayerTest, VisibilityFollowsTheScreen) {
     for (const char* folded : {"home", "music_on", "music_off", "save", "common"}) {
       expectAt(folded, {0, 0}, false);
     }
-    const float below = c.mapShown ? 3 * ux() + 20 : 2 * ux() + 20;
+    // Past the map, where the whole screen is worked on, it is tucked under the settings
+    // button; elsewhere it hangs below the column.
+    const bool tucked = c.scene > SCENE_MAP;
+    const float below = tucked ? 0 : c.mapShown ? 3 * ux() + 20 : 2 * ux() + 20;
     EXPECT_NEAR(moreGames()->getPositionY(), menu()->getPositionY() - below, 1e-3f);
+    EXPECT_EQ(moreGames()->isVisible(), !tucked);
     EXPECT_EQ(moreGames()->getRotation(), 0);
   }
 }
@@ -132,6 +136,7 @@ TEST_F(ButtonLayerTest, SettingsUnfoldsTheColumnAndAnyActionFoldsIt) {
   expectAt("map", {0, -3 * uy()}, true);
   expectAt("save", {ux(), -uy()}, true);  // the camera, on step screens only
   EXPECT_NEAR(moreGames()->getPositionY(), menu()->getPositionY() - (5 * ux() + 20), 1e-3f);
+  EXPECT_TRUE(moreGames()->isVisible()) << "out of its place under the settings button";
   game.advance(0.05f);
   EXPECT_NEAR(moreGames()->getRotation(), 0, 1e-3f);
 
