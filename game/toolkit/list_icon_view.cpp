@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "game/toolkit/list_icon_view.h"
 
+#include <algorithm>
+
 #include "engine/scene/sprite.h"
 
 namespace {
@@ -9,7 +11,11 @@ constexpr const char* kIconName = "icon";
 // The view leaves a margin around its picture.
 constexpr float kIconMargin = 1.28f;
 constexpr int kBackgroundTag = 111;
-const engine::Color3B kSelectedTint{166, 166, 166};
+// The chosen item wears a ring with a tick; a grey tint would read as "not available".
+constexpr const char* kHighlightName = "xuanzhong";
+constexpr const char* kRingFile = "common/xuanzhong.png";
+constexpr const char* kTickFile = "common/xuanzhong_gou.png";
+constexpr int kHighlightZOrder = 10;
 
 engine::Vec2 centreOf(const engine::Size& size) {
   return {size.width * 0.5f, size.height * 0.5f};
@@ -57,8 +63,32 @@ void MivoListIconView::addBgFile(const std::string& file) {
   background->setPosition(centreOf(getContentSize()));
 }
 
-void MivoListIconView::onClickEffect(bool selected) {
-  if (engine::Node* icon = getChildByName(kIconName)) {
-    icon->setColor(selected ? kSelectedTint : engine::Color3B::white());
+engine::Node* MivoListIconView::addHighlight() {
+  engine::Node* highlight = engine::Node::create();
+  addChild(highlight, kHighlightZOrder, kHighlightName);
+  const engine::Size size = getContentSize();
+  // The ring runs round the whole view, in the margin left around the picture.
+  if (engine::Sprite* ring = engine::Sprite::create(kRingFile)) {
+    const engine::Size own = ring->getContentSize();
+    if (own.width > 0 && own.height > 0) {
+      ring->setScale(size.width / own.width, size.height / own.height);
+    }
+    ring->setPosition(centreOf(size));
+    highlight->addChild(ring);
   }
+  // The tick keeps its shape on the ring's top right corner.
+  if (engine::Sprite* tick = engine::Sprite::create(kTickFile)) {
+    const engine::Size own = tick->getContentSize();
+    const float side = std::min(size.width, size.height) * 0.34f;
+    if (own.width > 0) tick->setScale(side / own.width);
+    tick->setPosition({size.width - side * 0.4f, size.height - side * 0.4f});
+    highlight->addChild(tick);
+  }
+  return highlight;
+}
+
+void MivoListIconView::onClickEffect(bool selected) {
+  engine::Node* highlight = getChildByName(kHighlightName);
+  if (!highlight && selected) highlight = addHighlight();
+  if (highlight) highlight->setVisible(selected);
 }

@@ -39,10 +39,13 @@ class MivoListIconView : public MivoBaseView {
   void addFile(const std::string& file);
   // A background picture (tag 111) at the centre that gives the view its size.
   void addBgFile(const std::string& file);
-  // The chosen item shows grey, every other one as drawn.
+  // The chosen item wears a ring with a tick (the child "xuanzhong"); the others are as drawn.
   void onClickEffect(bool selected);
 
  protected:
+  // The hidden-until-chosen ring and tick, sized to the view.
+  engine::Node* addHighlight();
+
   int iconNum = 0;
   int iconStyle = 0;
   engine::Node* listView = nullptr;

@@ -22,7 +22,7 @@ enum LIST_DIRECTION : int {
 
 // The sliding item list of the steps: a table of item icons in the layout node "quyu" that
 // slides in from and out to the edge ("bg" sets how far), tells a scroll from an item pulled
-// out of the list, shows the chosen item grey and runs the whole list past once on opening.
+// out of the list, rings the chosen item and runs the whole list past once on opening.
 // A step derives its own list that loads the layout as its UINode and builds the icons.
 class MivoListView : public MivoDropView,
                      public engine::TableViewDataSource,

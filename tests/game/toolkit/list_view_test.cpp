@@ -122,8 +122,9 @@ class ListViewTest : public ::testing::Test {
 
   MivoListIconView* icon(int number) const { return list->getIcons()[number - 1].get(); }
   engine::Vec2 centreOf(int number) const { return worldCentreOf(icon(number)); }
-  engine::Color3B tintOf(int number) const {
-    return icon(number)->getChildByName("icon")->getColor();
+  bool isChosen(int number) const {
+    engine::Node* highlight = icon(number)->getChildByName("xuanzhong");
+    return highlight && highlight->isVisible();
   }
   engine::Node* copy() const { return floatingCopy(); }
   engine::Vec2 offset() const { return list->getTableView()->getContentOffset(); }
@@ -167,17 +168,28 @@ TEST_F(ListViewTest, AnIconIsItsPictureWithAMarginCentredOnItself) {
   expectAt(picture->getChildren().front()->getPosition(), {64, 76.8f});
   EXPECT_FLOAT_EQ(view->getContentSize().width, 128);
 
+  // The choice is a ring round the whole view with a tick on its corner; the picture keeps
+  // its colours.
+  EXPECT_EQ(view->getChildByName("xuanzhong"), nullptr);
   view->onClickEffect(true);
-  EXPECT_EQ(picture->getColor(), (engine::Color3B{166, 166, 166}));
-  view->onClickEffect(false);
+  engine::Node* highlight = view->getChildByName("xuanzhong");
+  ASSERT_NE(highlight, nullptr);
+  EXPECT_TRUE(highlight->isVisible());
   EXPECT_EQ(picture->getColor(), engine::Color3B::white());
+  const engine::Rect ring = highlight->getChildren().front()->getBoundingBox();
+  EXPECT_FLOAT_EQ(ring.size.width, 128);
+  EXPECT_FLOAT_EQ(ring.size.height, 153.6f);
+  ASSERT_EQ(highlight->getChildrenCount(), 2u);
+  view->onClickEffect(false);
+  EXPECT_FALSE(highlight->isVisible());
 
   MivoListIconView* framed = MivoListIconView::create();
   framed->addBgFile(kSmall);
   ASSERT_NE(framed->getChildByTag(111), nullptr);
   EXPECT_EQ(framed->getContentSize(), (engine::Size{60, 60}));
   EXPECT_EQ(framed->getChildByTag(111)->getPosition(), (engine::Vec2{30, 30}));
-  framed->onClickEffect(true);  // no picture to tint: nothing happens
+  framed->onClickEffect(true);
+  EXPECT_TRUE(framed->getChildByName("xuanzhong")->isVisible());
 }
 
 TEST_F(ListViewTest, CellsTakeTheIconsLengthButAtLeast100AndTheAreasBreadth) {
@@ -233,18 +245,18 @@ TEST_F(ListViewTest, InAScaledLayoutTheTableKeepsTheLayoutsScale) {
   EXPECT_EQ(clicks, (std::vector<int>{1}));
 }
 
-TEST_F(ListViewTest, ATapChoosesTheItemAndMovesTheGreyTintToIt) {
+TEST_F(ListViewTest, ATapChoosesTheItemAndMovesTheHighlightToIt) {
   start();
   fill(smallIcons(5));
   tap(centreOf(2));
   EXPECT_EQ(clicks, (std::vector<int>{2}));
-  EXPECT_EQ(tintOf(2), (engine::Color3B{166, 166, 166}));
-  for (int other : {1, 3, 4, 5}) EXPECT_EQ(tintOf(other), engine::Color3B::white()) << other;
+  EXPECT_TRUE(isChosen(2));
+  for (int other : {1, 3, 4, 5}) EXPECT_FALSE(isChosen(other)) << other;
 
   tap(centreOf(4));
   EXPECT_EQ(clicks, (std::vector<int>{2, 4}));
-  EXPECT_EQ(tintOf(4), (engine::Color3B{166, 166, 166}));
-  EXPECT_EQ(tintOf(2), engine::Color3B::white());
+  EXPECT_TRUE(isChosen(4));
+  EXPECT_FALSE(isChosen(2));
   EXPECT_EQ(passedThrough, 0);
 
   // Beside the table the list takes nothing.
@@ -317,8 +329,8 @@ TEST_F(ListViewTest, LettingGoOfAPulledItemChoosesItAndItsCopyFliesBack) {
       up({100, 300});
     }
     EXPECT_EQ(clicks, (std::vector<int>{2})) << "chosen once, where it was let go";
-    EXPECT_EQ(tintOf(2), (engine::Color3B{166, 166, 166}));
-    EXPECT_EQ(tintOf(1), engine::Color3B::white());
+    EXPECT_TRUE(isChosen(2));
+    EXPECT_FALSE(isChosen(1));
     ASSERT_NE(copy(), nullptr);
     EXPECT_FALSE(copy()->isVisible()) << "the copy flies back hidden";
     EXPECT_FALSE(icon(2)->isVisible());
