@@ -23,6 +23,9 @@ class DressUpView : public SaveFaceView {
   DressUpTool1View* getTool1View() const { return tool1View; }
 
  private:
+  // Shrinks the stage when the category bar would cover her feet.
+  void keepFeetAboveBar();
+
   DressUpListView* listView = nullptr;
   DressUpToolView* toolView = nullptr;
   DressUpTool1View* tool1View = nullptr;

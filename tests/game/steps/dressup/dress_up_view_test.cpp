@@ -144,6 +144,29 @@ TEST_F(DressUpViewTest, TheScreenShowsTheLookOfTheGameStateQuietlyWithTheListHid
   EXPECT_TRUE(slot("yanpi")->isVisible());
 }
 
+TEST(DressUpShapeTest, HerFeetStayAboveTheCategoryBarOnEveryWindow) {
+  for (const engine::Size window : {engine::Size{720, 1280}, engine::Size{1080, 2340},
+                                    engine::Size{1536, 2048}, engine::Size{1200, 1200}}) {
+    SCOPED_TRACE(testing::Message() << window.width << "x" << window.height);
+    GameHarness game({.window = window});
+    engine::Settings::instance().setBool("yinsi_agree", true);
+    game.launch();
+    MivoScreenManager::getInstance()->changeScene(SCENE_DRESSUP, false);
+    auto* view = dynamic_cast<DressUpView*>(MivoMainLayer::getInstance()->getUINode());
+    ASSERT_NE(view, nullptr);
+    engine::Node* body = view->getUINode()->getChildByName("girl")->getChildByName("shenti");
+    engine::Node* bar = view->getToolView()->getUINode()->getChildByName("bg");
+    const auto worldY = [](engine::Node* node, float y) {
+      return node->getParent()->convertToWorldSpace({node->getBoundingBox().midX(), y}).y;
+    };
+    const float feet = worldY(body, body->getBoundingBox().minY());
+    const float barTop = worldY(bar, bar->getBoundingBox().maxY());
+    EXPECT_GT(feet, barTop);
+    // Her head stays inside the window.
+    EXPECT_LT(worldY(body, body->getBoundingBox().maxY()), window.height);
+  }
+}
+
 struct EntryCase {
   bool step3, step6;
   int trophy;
