@@ -49,6 +49,23 @@ std::string shownLines(const std::string& text) {
   return text.substr(0, end);
 }
 
+// Each paragraph (a line of the policy text) followed by an empty line when another one comes
+// after it, so that paragraphs do not run together; empty lines stay as they are.
+std::string spacedParagraphs(const std::string& text) {
+  std::string spaced;
+  spaced.reserve(text.size() * 2);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    spaced.append(text, start, end - start);
+    if (end < text.size()) spaced += '\n';
+    if (end > start && end + 1 < text.size()) spaced += '\n';
+    start = end + 1;
+  }
+  return spaced;
+}
+
 engine::Node* loadContent() {
   return MivoReaderManager::getNodeFromStudio680_1024(kContentLayout, ALIGN_CENTER_TOP,
                                                       SCALE_SMALL);
@@ -129,7 +146,7 @@ void YinSiZhengCeKuangView::addNeiRong() {
   float textHeight = 0;
   if (auto* info = dynamic_cast<engine::Label*>(content->getChildByName("info"))) {
     info->setDimensions(kTextWidth, 0);
-    info->setString(shownLines(text));
+    info->setString(spacedParagraphs(shownLines(text)));
     textHeight = info->getContentSize().height;
     info->setDimensions(kTextWidth, textHeight + kTextBottomMargin);
   } else {

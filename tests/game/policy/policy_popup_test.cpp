@@ -100,7 +100,11 @@ TEST_F(PolicyServerTest, APopupOpenedBeforeTheTextArrivesSpinsThenShowsTheServer
   game.advance(0.5f);
   EXPECT_EQ(popup->getChildByName("video_loading"), nullptr);
   ASSERT_NE(textOf(popup), nullptr);
-  EXPECT_EQ(textOf(popup)->getString(), text);
+  // The server's paragraphs, an empty line between each two.
+  std::string shown = textOf(popup)->getString();
+  for (size_t gap; (gap = shown.find("\n\n")) != std::string::npos;) shown.erase(gap, 1);
+  EXPECT_EQ(shown, text);
+  EXPECT_NE(textOf(popup)->getString().find("Policy\n\nLast updated"), std::string::npos);
   game.advance(2);
   EXPECT_EQ(policyRequests(), 1) << "polling stops once the text is shown";
 }
@@ -179,7 +183,8 @@ TEST(PolicyPopupTest, OpenedWithTheTextItShowsItAtOnceSizedToTheTextBelowTheNotc
 
   engine::Label* info = textOf(popup);
   ASSERT_NE(info, nullptr);
-  EXPECT_EQ(info->getString(), text);
+  EXPECT_EQ(info->getString(), "Line 0\n\nLine 1\n\nLine 2\n")
+      << "an empty line between paragraphs";
   const float t = info->getTextSize().height;
   EXPECT_GT(t, 0);
   EXPECT_EQ(info->getContentSize(), engine::Size(640, t + 50));
