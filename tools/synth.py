@@ -333,6 +333,131 @@ def k_tune(p, rng):
     return out[:end]
 
 
+def pluck(freq, seconds, damping=0.996, rng=None, bright=0.5):
+    """A plucked string (Karplus-Strong): a burst of noise circulating in a delay line."""
+    rng = rng or random.Random(1)
+    period = max(2, int(RATE / freq))
+    line = [rng.uniform(-1, 1) for _ in range(period)]
+    out = []
+    prev = 0.0
+    for i in range(int(seconds * RATE)):
+        x = line[i % period]
+        y = damping * (bright * x + (1 - bright) * prev)
+        prev = x
+        line[i % period] = y
+        out.append(x)
+    return shape(out, lambda t: min(1.0, t * 400))
+
+
+def strum(chord, seconds, rng, spread=0.018, down=True):
+    """The strings of a chord plucked one after another, low to high (down) or back."""
+    out = silence(seconds)
+    notes = chord if down else list(reversed(chord))
+    for k, n in enumerate(notes):
+        mix_into(out, pluck(note_hz(n), seconds - k * spread, rng=rng), k * spread, 0.4)
+    return out
+
+
+def resonate(samples, freq, width):
+    """A two-pole resonator: lets through a band round `freq` (a formant of a voice)."""
+    r = math.exp(-math.pi * width / RATE)
+    c = 2 * r * math.cos(TAU * freq / RATE)
+    y1 = y2 = 0.0
+    out = []
+    for x in samples:
+        y = (1 - r) * x + c * y1 - r * r * y2
+        y2, y1 = y1, y
+        out.append(y)
+    return out
+
+
+def sung(freq, seconds, rng, vibrato=5.5):
+    """One sung "la": a buzzing voice shaped by the formants of "ah", after a short "l" glide."""
+    n = int(seconds * RATE)
+    buzz = []
+    phase = 0.0
+    for i in range(n):
+        t = i / RATE
+        f = freq * (1 + 0.012 * math.sin(TAU * vibrato * t) * min(1.0, t * 4))
+        phase += f / RATE
+        buzz.append(2 * (phase % 1.0) - 1)
+    # "l" is a closed, darker sound: the upper formant opens over the first 60 ms.
+    low = resonate(buzz, 750, 120)
+    high = resonate(buzz, 1150, 140)
+    air = resonate(buzz, 2600, 300)
+    out = []
+    for i in range(n):
+        opening = min(1.0, i / (0.06 * RATE))
+        out.append(low[i] + (0.2 + 0.8 * opening) * 0.8 * high[i] + 0.25 * opening * air[i])
+    return shape(out, lambda t: min(1.0, t * 12) * (1 - t) ** 0.6)
+
+
+def echo(samples, delay, feedback, repeats):
+    out = list(samples) + silence(delay * repeats)
+    for k in range(1, repeats + 1):
+        mix_into(out, samples, delay * k, feedback ** k)
+    return out
+
+
+def k_song(p, rng):
+    """A short sung song with a strummed guitar, a bass and light drums. "melody" lists
+    [note, beats] pairs (note 0 is a rest); "chords" one chord a bar; the song lasts exactly
+    bars x 4 beats, and the last chord rings on past it."""
+    beat = 60 / p.get("bpm", 120)
+    chords = p["chords"]
+    total = len(chords) * 4 * beat
+    out = silence(total + 2.0)
+    for b, chord in enumerate(chords):
+        t0 = b * 4 * beat
+        last = b == len(chords) - 1
+        for k in range(1 if last else 4):  # down-strums on the beats; the last bar one long chord
+            mix_into(out, strum(chord, 2.0 if last else beat * 1.2, rng, down=k % 2 == 0), t0 + k * beat, 0.5)
+        mix_into(out, tone(note_hz(chord[0] - 12), 4 * beat if last else 2 * beat, 0.01, 0.5,
+                           wave_shape="triangle"), t0, 0.35)
+        if not last:
+            mix_into(out, tone(note_hz(chord[0] - 5), 2 * beat, 0.01, 0.4, wave_shape="triangle"), t0 + 2 * beat, 0.3)
+        for k in range(1 if last else 4):
+            mix_into(out, tone(110, 0.18, 0.001, 0.05, sweep=0.35), t0 + k * beat, 0.3)
+            if not last:
+                mix_into(out, shape(highpass(noise(rng, 0.04), 5000), lambda t: (1 - t) ** 3),
+                         t0 + k * beat + beat / 2, 0.15)
+    at = 0.0
+    for note, beats in p["melody"]:
+        if note:
+            mix_into(out, sung(note_hz(note), beats * beat * 0.92, rng), at, 0.35)
+        at += beats * beat
+    if abs(at - total) > 1e-6:
+        raise ValueError(f"the melody lasts {at / beat} beats, the chords {total / beat}")
+    return out
+
+
+def k_strum(p, rng):
+    """One chord strummed across the strings, ringing out."""
+    return strum(p.get("chord", [55, 59, 62, 67, 71, 79]), p.get("length", 1.6), rng,
+                 spread=p.get("spread", 0.022))
+
+
+def k_sizzle(p, rng):
+    """Solder meeting a hot iron: a hiss that crackles and dies away, with a soft tick."""
+    length = p.get("length", 0.6)
+    hiss = shape(highpass(noise(rng, length), 3500), lambda t: min(1.0, t * 30) * (1 - t) ** 1.5)
+    out = [s * 0.6 for s in hiss]
+    for _ in range(p.get("crackles", 14)):
+        mix_into(out, shape(highpass(noise(rng, 0.006), 2500), lambda t: 1 - t), rng.uniform(0, length * 0.7), 0.8)
+    mix_into(out, tone(1900, 0.04, 0.001, 0.01), 0, 0.3)
+    return out
+
+
+def k_lala(p, rng):
+    """A little sung "la-la" that echoes, as from a microphone in a big hall."""
+    out = []
+    at = 0.0
+    for note, seconds in p.get("notes", [[79, 0.2], [76, 0.32]]):
+        mix_into(out, sung(note_hz(note), seconds, rng), at, 0.6)
+        at += seconds + 0.02
+    return echo(out, p.get("delay", 0.16), p.get("feedback", 0.45), p.get("repeats", 4))
+
+
 KINDS = {name[2:]: fn for name, fn in globals().items() if name.startswith("k_")}
 
 

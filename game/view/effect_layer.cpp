@@ -211,3 +211,12 @@ void MivoEffectManager::playBigToSmall(engine::Node* node, std::function<void()>
   }
   node->runAction(pop);
 }
+
+void MivoEffectManager::playRock(engine::Node* node, float degrees, float quarter) {
+  if (!node || node->getNumberOfRunningActions() > 0) return;
+  node->runAction(engine::Sequence::create({
+      engine::RotateBy::create(quarter, degrees),
+      engine::RotateBy::create(2 * quarter, -2 * degrees),
+      engine::RotateBy::create(quarter, degrees),
+  }));
+}

@@ -88,6 +88,10 @@ class MivoEffectManager {
   // The "pop": node grows to 1.2 times its scale in 0.2 s and shrinks back in 0.2 s; callback
   // (when set) runs as the pop ends, 0.4 s after the start.
   void playBigToSmall(engine::Node* node, std::function<void()> callback = {});
+  // Rocks node `degrees` each way about its angle and back, in 4 x `quarter` seconds. A node
+  // that is already moving (rocking, or turning into place) is left to finish, so it always
+  // ends at the angle it was meant to have.
+  void playRock(engine::Node* node, float degrees, float quarter);
 };
 
 // The world position of `node`: its position taken from its parent's space.

@@ -70,3 +70,14 @@ void MivoSoundManager::onStopLoopEffect(const std::string& file) {
   audio().stopEffect(found->id);
   loopEffects.erase(found);
 }
+
+void MivoSoundManager::onHoldBgSound() {
+  bgHeld = true;
+  audio().pauseMusic();
+}
+
+void MivoSoundManager::onReleaseBgSound() {
+  if (!bgHeld) return;
+  bgHeld = false;
+  if (soundOn) audio().resumeMusic();
+}

@@ -38,6 +38,10 @@ class MivoSoundManager {
   void onPlayLoopEffect(const std::string& file);
   // Stops the first remembered loop of `file`, if there is one.
   void onStopLoopEffect(const std::string& file);
+  // Holds the music (paused) while a screen's own song plays, so the two never sound together.
+  void onHoldBgSound();
+  // Lets held music go on, unless sound is off (then it stays paused until switched on).
+  void onReleaseBgSound();
 
   bool getIsSoundOn() const { return soundOn; }
   const std::vector<LOOPEFFECT>& getLoopEffects() const { return loopEffects; }
@@ -47,5 +51,6 @@ class MivoSoundManager {
   friend MivoSoundManager* processSingleton<MivoSoundManager>();
 
   bool soundOn = true;
+  bool bgHeld = false;
   std::vector<LOOPEFFECT> loopEffects;
 };

@@ -17,6 +17,7 @@
 #include "game/state/game_data.h"
 #include "game/steps/guitar/make_guitar_tool_view.h"
 #include "game/view/effect_layer.h"
+#include "game/view/sound_manager.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ constexpr int kDefaultPart = 8;
 constexpr float kBlinkSeconds = 0.2f;
 constexpr uint8_t kBlinkLow = 100;
 constexpr float kOffCutSeconds = 0.5f;
+// A strum of the finished guitar rocks it this far each way about where it rests.
+constexpr float kStrumRock = 4;
+constexpr float kStrumSeconds = 0.08f;
 
 float winWidth() {
   return engine::Runtime::instance().getWinSize().width;
@@ -157,10 +161,27 @@ bool MakeGuitarView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     setClickNode(winder);
   } else if (offCut && offCut->getOpacity() == 255 && getIsClickNode(offCut, at)) {
     setClickNode(offCut);
+  } else if (onStrum(at)) {
+    return true;
   } else {
     return false;
   }
   touchBeganPoint = at;
+  return true;
+}
+
+bool MakeGuitarView::onStrum(engine::Vec2 at) {
+  engine::Node* guitar = part("dress");
+  if (!guitar || !guitar->isVisible()) return false;
+  const auto& slots = guitar->getChildren();
+  const bool hit = std::any_of(slots.begin(), slots.end(), [&](engine::Node* slot) {
+    const auto& pictures = slot->getChildren();
+    return std::any_of(pictures.begin(), pictures.end(),
+                       [&](engine::Node* picture) { return getIsClickNode(picture, at); });
+  });
+  if (!hit) return false;
+  MivoSoundManager::getInstance()->onPlayEffect("hexian.mp3");
+  MivoEffectManager::getInstance()->playRock(guitar, kStrumRock, kStrumSeconds);
   return true;
 }
 

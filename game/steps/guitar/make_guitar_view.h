@@ -9,7 +9,7 @@ class MakeGuitarToolView;
 
 // The guitar step's screen: the wooden template, the guitar as it is built, and the finished
 // guitar whose parts are drawn from the game state. It takes the off-cut flick and the winder
-// swipe; the tool strip takes everything dragged.
+// swipe, and a strum of the finished guitar; the tool strip takes everything dragged.
 class MakeGuitarView : public MivoBaseView {
  public:
   static MakeGuitarView* create();
@@ -34,6 +34,9 @@ class MakeGuitarView : public MivoBaseView {
   // The layout node at a path below the UINode ("qin2/qinxianquan"); null when missing.
   engine::Node* part(const char* path) const;
   void redrawSlot(const char* slot, int number, const char* pattern, bool withEffect);
+  // A touch on the finished guitar strums it: a chord, and the guitar rocks. False when the
+  // guitar is not finished or not under the finger.
+  bool onStrum(engine::Vec2 at);
 
   MakeGuitarListView* listView = nullptr;
   MakeGuitarToolView* toolView = nullptr;

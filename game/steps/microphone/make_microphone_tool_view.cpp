@@ -76,6 +76,9 @@ constexpr uint8_t kActive = 255;
 constexpr uint8_t kInactive = 254;
 constexpr uint8_t kPlaced = 255;
 constexpr uint8_t kSoldered = 254;
+// The legs of a component meet the board this high above the bottom of its picture.
+constexpr float kSolderJointHeight = 6;
+constexpr float kSmokeSeconds = 0.8f;
 const engine::Color3B kInactiveTint{110, 110, 110};
 
 // The strip is one row of 680-wide pages in build order.
@@ -234,6 +237,29 @@ void MakeMicrophoneToolView::onToolDropMoved(engine::Touch* touch) {
   onDropMove(touch);
 }
 
+// A bright blob over the component's legs, where they meet the board, and a puff of smoke
+// that rises from it and fades; the solder hisses.
+void MakeMicrophoneToolView::addSolderJoint(engine::Node* component) {
+  MivoSoundManager::getInstance()->onPlayEffect("hanjie.mp3");
+  const engine::Vec2 legs(component->getContentSize().width / 2, kSolderJointHeight);
+  if (engine::Sprite* blob = engine::Sprite::create("4/1/hanxi.png")) {
+    blob->setName("hanxi");
+    blob->setPosition(legs);
+    component->addChild(blob);
+  }
+  if (engine::Sprite* smoke = engine::Sprite::create("4/1/yan.png")) {
+    smoke->setPosition(legs);
+    smoke->setScale(0.6f);
+    smoke->runAction(engine::Sequence::create({
+        engine::Spawn::create({engine::MoveBy::create(kSmokeSeconds, engine::Vec2(0, 60)),
+                               engine::ScaleTo::create(kSmokeSeconds, 1.4f),
+                               engine::FadeOut::create(kSmokeSeconds)}),
+        engine::RemoveSelf::create(),
+    }));
+    component->addChild(smoke);
+  }
+}
+
 void MakeMicrophoneToolView::solderUnder(engine::Vec2 tip) {
   bool waiting = false;
   for (int i = 1; i <= kComponentCount; ++i) {
@@ -243,6 +269,7 @@ void MakeMicrophoneToolView::solderUnder(engine::Vec2 tip) {
       component->setOpacity(kSoldered);
       MivoEffectLayer::getInstance()->addParticle("xiaoxing.plist", component,
                                                   PARTICLE_SOUND_LINGLING);
+      addSolderJoint(component);
       setVisibleIfThere(boardPart(numbered("tishi", i)), false);
     }
     waiting = waiting || component->getOpacity() == kPlaced;

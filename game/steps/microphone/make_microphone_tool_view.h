@@ -31,5 +31,7 @@ class MakeMicrophoneToolView : public ToolView {
   engine::Node* boardPart(const std::string& name) const;
   engine::Node* targetOf(const std::string& tool) const;
   void solderUnder(engine::Vec2 tip);
+  // The look and sound of a fresh joint on a component just soldered.
+  void addSolderJoint(engine::Node* component);
   void revealMicrophone();
 };

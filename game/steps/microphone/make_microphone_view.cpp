@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "game/steps/microphone/make_microphone_view.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
+#include "engine/input/touch.h"
 #include "engine/scene/sprite.h"
 #include "game/app/button_layer.h"
 #include "game/app/reader_manager.h"
@@ -12,6 +14,7 @@
 #include "game/steps/microphone/make_microphone_list_view.h"
 #include "game/steps/microphone/make_microphone_tool_view.h"
 #include "game/view/effect_layer.h"
+#include "game/view/sound_manager.h"
 
 namespace {
 
@@ -20,6 +23,9 @@ constexpr float kBlinkSeconds = 0.2f;
 constexpr uint8_t kBlinkOpacity = 100;
 // Empty targets stay hit-testable while they can hardly be seen.
 constexpr uint8_t kEmptyOpacity = 1;
+// The finished microphone wobbles this far each way as it sings.
+constexpr float kWobble = 5;
+constexpr float kWobbleSeconds = 0.1f;
 
 engine::Node* childOf(engine::Node* parent, const std::string& name) {
   return parent ? parent->getChildByName(name) : nullptr;
@@ -116,4 +122,20 @@ void MakeMicrophoneView::redrawSlot(const char* slotName, const char* picturePre
   if (withEffect) {
     MivoEffectLayer::getInstance()->addParticle("sanhua.plist", slot, PARTICLE_SOUND_LINGLING);
   }
+}
+
+bool MakeMicrophoneView::onTouchBegan(engine::Touch* touch, engine::Event*) {
+  engine::Node* microphone = childOf(getUINode(), "dress");
+  if (!microphone || !microphone->isVisible()) return false;
+  const engine::Vec2 at = touch->getLocation();
+  const auto& slots = microphone->getChildren();
+  const bool hit = std::any_of(slots.begin(), slots.end(), [&](engine::Node* slot) {
+    const auto& pictures = slot->getChildren();
+    return std::any_of(pictures.begin(), pictures.end(),
+                       [&](engine::Node* picture) { return getIsClickNode(picture, at); });
+  });
+  if (!hit) return false;
+  MivoSoundManager::getInstance()->onPlayEffect("lala.mp3");
+  MivoEffectManager::getInstance()->playRock(microphone, kWobble, kWobbleSeconds);
+  return true;
 }

@@ -9,7 +9,7 @@ class MakeMicrophoneToolView;
 
 // The microphone step: the player builds a microphone on a circuit board from the tool strip,
 // then picks the look of its head, handle and tail from three lists. This view holds the
-// build area and the finished, tilted microphone ("dress").
+// build area and the finished, tilted microphone ("dress"), which sings when tapped.
 class MakeMicrophoneView : public MivoBaseView {
  public:
   static MakeMicrophoneView* create();
@@ -24,6 +24,8 @@ class MakeMicrophoneView : public MivoBaseView {
   void addList(MICROPHONE_LIST kind);
   // Makes a hint mark blink forever.
   void onTiShiAction(engine::Node* node);
+  // A tap on the finished microphone sings a little echoing "la-la" into it.
+  bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
 
   MakeMicrophoneListView* getListView() const { return listView; }
   MakeMicrophoneToolView* getToolView() const { return toolView; }

@@ -89,6 +89,27 @@ TEST_F(SoundManagerTest, SwitchingOffSilencesLoopsForgetsThemAndPausesTheMusic) 
   EXPECT_FALSE(audio->isMusicPaused());
 }
 
+// A screen's song holds the music; letting it go resumes it only while sound is on, and only
+// once: a release without a hold leaves the music as it is.
+TEST_F(SoundManagerTest, HeldMusicGoesOnAfterTheSongOnlyWhileSoundIsOn) {
+  sound.onPlayBgSound("sound/bg.mp3");
+  sound.onHoldBgSound();
+  EXPECT_TRUE(audio->isMusicPaused());
+  sound.onReleaseBgSound();
+  EXPECT_FALSE(audio->isMusicPaused());
+
+  sound.onHoldBgSound();
+  sound.onStopSound();
+  sound.onReleaseBgSound();
+  EXPECT_TRUE(audio->isMusicPaused()) << "sound is off";
+  sound.onPlaySound();
+  EXPECT_FALSE(audio->isMusicPaused());
+
+  sound.onStopSound();
+  sound.onReleaseBgSound();
+  EXPECT_TRUE(audio->isMusicPaused()) << "nothing was held";
+}
+
 TEST_F(SoundManagerTest, MusicStartedWhileOffStaysSilentUntilStartedAgain) {
   sound.onStopSound();
   sound.onPlayBgSound("sound/bg.mp3");

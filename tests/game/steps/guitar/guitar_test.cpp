@@ -421,6 +421,27 @@ TEST_F(GuitarTest, TheStrapFinishesTheGuitarAndTheListsDressIt) {
   }
 }
 
+// The finished guitar answers a strum with a chord and a rock about its resting angle; before
+// it is finished, and beside it, a touch plays nothing.
+TEST_F(GuitarTest, StrummingTheFinishedGuitarPlaysAChord) {
+  startAt(GUITAR_STEP_QINBEIDAI);
+  const engine::Vec2 body = at(part("dress/qinti"));
+  game.drag(body, body + engine::Vec2(60, -60), 0.1f, 4);
+  EXPECT_EQ(sounds("hexian.mp3"), 0) << "not finished yet";
+
+  dragTool("qinbeidai", at(part("qin2/qinbeidai")));
+  game.drag(body, body + engine::Vec2(60, -60), 0.1f, 4);
+  EXPECT_EQ(sounds("hexian.mp3"), 1);
+  EXPECT_NE(part("dress")->getRotation(), -30) << "rocking";
+  game.tap(body);  // a second strum while it rocks
+  EXPECT_EQ(sounds("hexian.mp3"), 2);
+  game.advance(0.5f);
+  EXPECT_NEAR(part("dress")->getRotation(), -30, 1e-3f);
+
+  game.tap({5, engine::Runtime::instance().getWinSize().height / 2});
+  EXPECT_EQ(sounds("hexian.mp3"), 2);
+}
+
 TEST_F(GuitarTest, ComingBackStartsTheBuildAgainWithTheDefaultGuitar) {
   cutOut();
   flickBy(width() / 2);

@@ -264,6 +264,42 @@ TEST_F(MicrophoneTest, TheIronSoldersEachComponentOnceAndTheFifthShrinksTheBoard
   EXPECT_EQ(copy(), nullptr);
 }
 
+// Each joint, once soldered, shows a bright blob that stays and a puff of smoke that rises and
+// goes, and hisses; passing over it again changes nothing.
+TEST_F(MicrophoneTest, ASolderedJointShinesAndSmokesAndHisses) {
+  placeBoardAndComponents();
+  engine::Node* component = part("dianluda/yuanjian2");
+  const size_t before = component->getChildrenCount();
+  lift("dianhanbi");
+  move(ironOver(2));
+  EXPECT_EQ(played("hanjie.mp3"), 1);
+  ASSERT_NE(component->getChildByName("hanxi"), nullptr);
+  EXPECT_EQ(component->getChildrenCount(), before + 2) << "the blob and the smoke";
+  move(ironOver(2) + engine::Vec2(0, 200));
+  move(ironOver(2));
+  EXPECT_EQ(played("hanjie.mp3"), 1);
+  game.advance(1.0f);
+  EXPECT_EQ(component->getChildrenCount(), before + 1) << "the smoke is gone, the blob stays";
+  up(ironOver(2));
+  game.advance(0.6f);
+}
+
+// The finished microphone sings a "la-la" when tapped and wobbles about its tilt.
+TEST_F(MicrophoneTest, TappingTheFinishedMicrophoneSingsLaLa) {
+  const engine::Vec2 head = worldCentreOf(part("dress/huatongtou")->getChildren()[0]);
+  game.tap(head);
+  EXPECT_EQ(played("lala.mp3"), 0) << "still being built";
+  buildToTheSwitch();
+  game.advance(0.6f);
+  const engine::Vec2 shownHead = worldCentreOf(part("dress/huatongtou")->getChildren()[0]);
+  game.tap(shownHead);
+  EXPECT_EQ(played("lala.mp3"), 1);
+  game.advance(0.05f);
+  EXPECT_NE(part("dress")->getRotation(), 45) << "wobbling";
+  game.advance(0.4f);
+  EXPECT_FLOAT_EQ(part("dress")->getRotation(), 45);
+}
+
 TEST_F(MicrophoneTest, ADropOnAPlacedTargetIsIgnored) {
   part("dianluda/dianluban")->setOpacity(255);
   const int fangwuti = played("fangwuti.mp3");
