@@ -7,7 +7,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <thread>
 
 #include "engine/base/log.h"
 #include "engine/core/runtime.h"
@@ -16,6 +15,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/label.h"
 #include "engine/scene/scene.h"
+#include "engine/services/http_client.h"
 #include "engine/services/settings.h"
 #include "game/app/app_delegate.h"
 #include "game/app/node_path.h"
@@ -260,8 +260,9 @@ void ScriptRunner::update(float dt) {
         fail(commands_[next_ - 1], "no node appeared at the path in time");
       } else {
         // What is awaited may come from another thread (an HTTP answer): with --fixed-step
-        // the frames run as fast as they can, so leave that thread a moment of real time.
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // the frames run as fast as they can, so leave the requests in flight a moment of real
+        // time. With none in flight nothing can come from outside, and no time is lost.
+        engine::HttpClient::instance().waitUntilIdle(std::chrono::milliseconds(2));
       }
       return;
     }

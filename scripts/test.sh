@@ -1,47 +1,109 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what is missing, builds, and runs every test: the debug build, then the
-# address + undefined-behaviour sanitizer build, then a short run of each fuzz target.
+# address + undefined-behaviour sanitizer build, then the builds a packager makes, then a short
+# run of each fuzz target. The packager and fuzz builds start once the debug build is done, at
+# the lowest priority: they take only the time the test runs leave idle, and what is left of
+# them runs at the end. Each stage says how long it took; the last line counts the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# nproc counts the cores this process may run on, so a run pinned with taskset uses those.
 jobs=$(nproc)
 passed=0
+skipped=0
 failed=0
+started=$SECONDS
+
+took() { echo "== $1: $(((SECONDS - $2) / 60)) min $(((SECONDS - $2) % 60)) s"; }
+finish() {
+  took "test.sh" "$started"
+  echo "tests: $passed passed, $skipped skipped, $failed failed"
+}
+
+# Adds a ctest log to the counts. ctest counts a skipped test among the passed ones ("N tests
+# failed out of TOTAL") and lists it under "did not run" as (Skipped); a disabled test is listed
+# there as (Disabled) and is not in the total.
+count_ctest() {
+  local summary total bad skip disabled
+  summary=$(grep -E '[0-9]+ tests failed out of [0-9]+' "$1" | tail -1 || true)
+  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
+  bad=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$summary")
+  skip=$(grep -cE '^\s+[0-9]+ - .* \(Skipped\)$' "$1" || true)
+  disabled=$(grep -cE '^\s+[0-9]+ - .* \(Disabled\)$' "$1" || true)
+  passed=$((passed + ${total:-0} - ${bad:-0} - skip))
+  skipped=$((skipped + skip + disabled))
+  failed=$((failed + ${bad:-0}))
+}
+
+# The builds a packager makes (plain CMake build types, warnings shown but not errors), then the
+# fuzz build and 20,000 runs of each fuzz target. Writes its log to build/background.log and
+# exits non-zero at the first failure.
+background_builds() {
+  if [ "${ENCORE_SKIP_PACKAGER_BUILDS:-0}" != 1 ]; then
+    for type in Release MinSizeRel; do
+      local since=$SECONDS
+      echo "== $type (packager build)"
+      cmake -S . -B "build/packager-$type" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
+      cmake --build "build/packager-$type" -j "$jobs" >"build/packager-$type.log" 2>&1 ||
+        { tail -40 "build/packager-$type.log"; return 1; }
+      took "$type (packager build)" "$since"
+    done
+  fi
+  if [ "${ENCORE_SKIP_FUZZ:-0}" != 1 ] && ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then
+    local since=$SECONDS
+    echo "== fuzz (short runs)"
+    cmake --preset fuzz >/dev/null
+    cmake --build --preset fuzz -j "$jobs" --target encore_fuzzers >build/fuzz-build.log 2>&1 ||
+      { tail -40 build/fuzz-build.log; return 1; }
+    for target in build/fuzz/fuzz/*_fuzz; do
+      local name corpus
+      name=$(basename "$target")
+      corpus="fuzz/corpus/$name"
+      mkdir -p "build/fuzz/corpus/$name"
+      local args=(-runs=20000 -max_len=65536)
+      [ -d "$corpus" ] && args+=("build/fuzz/corpus/$name" "$corpus")
+      "$target" "${args[@]}" >"build/fuzz/$name.log" 2>&1 ||
+        { tail -40 "build/fuzz/$name.log"; return 1; }
+      echo "fuzz: $name ok"
+    done
+    took "fuzz (short runs)" "$since"
+  fi
+}
+
+background=""
 for preset in debug asan; do
+  since=$SECONDS
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
+  took "$preset build" "$since"
+  if [ "$preset" = debug ]; then
+    mkdir -p build
+    # A session of its own, so that a failure ends the whole of it.
+    setsid -w nice -n 19 bash -c "$(declare -f took background_builds); jobs=$jobs; background_builds" \
+      >build/background.log 2>&1 &
+    background=$!
+    trap 'kill -- "-$background" 2>/dev/null || true' EXIT
+  fi
+  since=$SECONDS
   status=0
   ctest --preset "$preset" -j "$jobs" | tee "build/$preset/ctest.log" || status=$?
-  summary=$(grep -E '[0-9]+ tests failed out of [0-9]+' "build/$preset/ctest.log" | tail -1)
-  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
-  bad=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$summary")
-  passed=$((passed + ${total:-0} - ${bad:-0}))
-  failed=$((failed + ${bad:-0}))
-  [ "$status" -eq 0 ] || { echo "tests: $passed passed, $failed failed"; exit "$status"; }
+  count_ctest "build/$preset/ctest.log"
+  took "$preset tests" "$since"
+  if [ "$status" -ne 0 ]; then
+    finish
+    exit "$status"
+  fi
 done
-# The builds a packager makes: plain CMake build types, warnings shown but not errors.
-if [ "${ENCORE_SKIP_PACKAGER_BUILDS:-0}" != 1 ]; then
-  for type in Release MinSizeRel; do
-    echo "== $type (packager build)"
-    cmake -S . -B "build/packager-$type" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
-    cmake --build "build/packager-$type" -j "$jobs" >"build/packager-$type.log" 2>&1 ||
-      { tail -40 "build/packager-$type.log"; echo "tests: $passed passed, $failed failed"; exit 1; }
-  done
+since=$SECONDS
+status=0
+wait "$background" || status=$?
+trap - EXIT
+cat build/background.log
+took "waiting for the packager and fuzz builds" "$since"
+if [ "$status" -ne 0 ]; then
+  finish
+  exit 1
 fi
-if [ "${ENCORE_SKIP_FUZZ:-0}" != 1 ] && ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then
-  echo "== fuzz (short runs)"
-  cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz -j "$jobs" --target encore_fuzzers
-  for target in build/fuzz/fuzz/*_fuzz; do
-    corpus="fuzz/corpus/$(basename "$target")"
-    mkdir -p "build/fuzz/corpus/$(basename "$target")"
-    args=(-runs=20000 -max_len=65536)
-    [ -d "$corpus" ] && args+=("build/fuzz/corpus/$(basename "$target")" "$corpus")
-    "$target" "${args[@]}" >"build/fuzz/$(basename "$target").log" 2>&1 ||
-      { tail -40 "build/fuzz/$(basename "$target").log"; exit 1; }
-    echo "fuzz: $(basename "$target") ok"
-  done
-fi
-echo "tests: $passed passed, $failed failed"
+finish

@@ -17,8 +17,8 @@ function(encore_layout_preview_test name expect_missing)
     string(MAKE_C_IDENTIFIER "${name}_${size}" shot)
     set(test encore.LayoutPreview.${name}@${size})
     add_test(NAME ${test}
-      COMMAND $<TARGET_FILE:encore> --headless --fixed-step --data-dir ${preview_dir}/data
-              --size ${size} ${ARGN}
+      COMMAND $<TARGET_FILE:encore> --headless --fixed-step ${ENCORE_E2E_DRAW_ALL}
+              --data-dir ${preview_dir}/data --size ${size} ${ARGN}
               --screenshot-at 0.5 ${preview_dir}/${shot}.png --quit-after 0.6)
     set_tests_properties(${test} PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 60
       FAIL_REGULAR_EXPRESSION "${missing_file_lines}" WILL_FAIL ${expect_missing})

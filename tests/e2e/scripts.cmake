@@ -2,9 +2,20 @@
 # Whole-game runs of the desktop host driven by input scripts (docs/input-script.md).
 set(ENCORE_E2E_DATA ${CMAKE_CURRENT_BINARY_DIR}/e2e-data)
 set(ENCORE_E2E_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts)
-# Scripted runs check nodes between their pictures, so they draw every fourth frame (and every
-# frame they take a picture of).
-set(ENCORE_E2E_HOST $<TARGET_FILE:encore> --headless --fixed-step --draw-every 4)
+# Scripted runs check nodes between their pictures, so the debug build's draw only the frames
+# they take pictures of. The sanitizer build's draw every fourth frame between them too, where
+# a fault in drawing shows surely; the pixels are llvmpipe's work, the same in both builds, and
+# most of a drawing run's time.
+# Runs that draw every frame (the layout previews, the repeatable tour) do so in the sanitizer
+# build only, by the same reasoning.
+if(ENCORE_SANITIZE)
+  set(ENCORE_E2E_DRAW --draw-every 4)
+  set(ENCORE_E2E_DRAW_ALL "")
+else()
+  set(ENCORE_E2E_DRAW --draw-pictures-only)
+  set(ENCORE_E2E_DRAW_ALL --draw-pictures-only)
+endif()
+set(ENCORE_E2E_HOST $<TARGET_FILE:encore> --headless --fixed-step ${ENCORE_E2E_DRAW})
 set(ENCORE_E2E_RUN ${ENCORE_E2E_HOST} --data-dir ${ENCORE_E2E_DATA})
 
 # A fresh data folder where the first launch gives consent; every run after consent starts from a
