@@ -101,6 +101,11 @@ foreach(run_file IN LISTS ENCORE_E2E_RUN_FILES)
   include(${run_file})
 endforeach()
 
+# The scripts aim their taps and drags at nodes, never at window points.
+add_test(NAME e2e.scripts_aim_at_nodes
+  COMMAND ${CMAKE_COMMAND} -DSCRIPTS=${ENCORE_E2E_SCRIPTS}
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/node_targets.cmake)
+
 # A failing expectation makes the run fail and names the script line.
 add_test(NAME e2e.failing_expectation
   COMMAND ${CMAKE_COMMAND} -DENCORE=$<TARGET_FILE:encore>
