@@ -41,10 +41,13 @@ count_ctest() {
 # exits non-zero at the first failure.
 background_builds() {
   if [ "${ENCORE_SKIP_PACKAGER_BUILDS:-0}" != 1 ]; then
+    # Release builds everything, the tests and benchmarks too; MinSizeRel compiles the same
+    # sources under the same NDEBUG, only for size, so it builds what a package of it ships.
     for type in Release MinSizeRel; do
-      local since=$SECONDS
+      local since=$SECONDS options=()
+      [ "$type" = MinSizeRel ] && options=(-DENCORE_BUILD_TESTS=OFF -DENCORE_BUILD_BENCH=OFF)
       echo "== $type (packager build)"
-      cmake -S . -B "build/packager-$type" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
+      cmake -S . -B "build/packager-$type" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${options[@]}" >/dev/null
       cmake --build "build/packager-$type" -j "$jobs" >"build/packager-$type.log" 2>&1 ||
         { tail -40 "build/packager-$type.log"; return 1; }
       took "$type (packager build)" "$since"
@@ -80,8 +83,11 @@ for preset in debug asan; do
   took "$preset build" "$since"
   if [ "$preset" = debug ]; then
     mkdir -p build
-    # A session of its own, so that a failure ends the whole of it.
-    setsid -w nice -n 19 bash -c "$(declare -f took background_builds); jobs=$jobs; background_builds" \
+    # A session of its own, so that a failure ends the whole of it. Where the kernel groups a
+    # session's processes for scheduling, nice alone does not lower the group: its autogroup
+    # is lowered too.
+    setsid -w nice -n 19 bash -c "echo 19 >/proc/self/autogroup 2>/dev/null || true
+      $(declare -f took background_builds); jobs=$jobs; background_builds" \
       >build/background.log 2>&1 &
     background=$!
     trap 'kill -- "-$background" 2>/dev/null || true' EXIT

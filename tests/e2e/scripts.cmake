@@ -16,6 +16,15 @@ else()
   set(ENCORE_E2E_DRAW_ALL --draw-pictures-only)
 endif()
 set(ENCORE_E2E_HOST $<TARGET_FILE:encore> --headless --fixed-step ${ENCORE_E2E_DRAW})
+# A run at another window size than the phone's draws the same nodes through the same code at
+# another scale, only more pixels: it draws only its pictures in both builds.
+function(encore_e2e_draw_args out)
+  set(args ${ARGN})
+  if(args MATCHES "--size;" AND NOT args MATCHES "--size;720x1280")
+    list(APPEND args --draw-pictures-only)
+  endif()
+  set(${out} ${args} PARENT_SCOPE)
+endfunction()
 set(ENCORE_E2E_RUN ${ENCORE_E2E_HOST} --data-dir ${ENCORE_E2E_DATA})
 
 # A fresh data folder where the first launch gives consent; every run after consent starts from a
@@ -56,9 +65,10 @@ function(encore_e2e_after_consent name)
       -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/copy_data.cmake)
   set_tests_properties(e2e.${name}_data PROPERTIES FIXTURES_REQUIRED e2e_consent
     FIXTURES_SETUP e2e_${name}_data)
+  encore_e2e_draw_args(args ${RUN_UNPARSED_ARGUMENTS})
   add_test(NAME e2e.${name}
     COMMAND ${ENCORE_E2E_HOST} --data-dir ${data}
-      --script ${ENCORE_E2E_SCRIPTS}/${RUN_SCRIPT}.txt ${RUN_UNPARSED_ARGUMENTS}
+      --script ${ENCORE_E2E_SCRIPTS}/${RUN_SCRIPT}.txt ${args}
     WORKING_DIRECTORY ${RUN_DIR})
   set_tests_properties(e2e.${name} PROPERTIES FIXTURES_REQUIRED e2e_${name}_data
     FAIL_REGULAR_EXPRESSION "cannot read|cannot decode|not found|has no parent"
@@ -80,9 +90,10 @@ function(encore_e2e_first_launch name)
   set(data ${ENCORE_E2E_DATA}-${name})
   add_test(NAME e2e.${name}_fresh_data COMMAND ${CMAKE_COMMAND} -E rm -rf ${data})
   set_tests_properties(e2e.${name}_fresh_data PROPERTIES FIXTURES_SETUP e2e_${name}_fresh)
+  encore_e2e_draw_args(args ${RUN_UNPARSED_ARGUMENTS})
   add_test(NAME e2e.${name}
     COMMAND ${ENCORE_E2E_HOST} --data-dir ${data} --script ${ENCORE_E2E_SCRIPTS}/${RUN_SCRIPT}.txt
-      ${RUN_UNPARSED_ARGUMENTS}
+      ${args}
     WORKING_DIRECTORY ${RUN_DIR})
   set_tests_properties(e2e.${name} PROPERTIES FIXTURES_REQUIRED e2e_${name}_fresh
     FIXTURES_SETUP e2e_${name}_played
