@@ -18,7 +18,8 @@ started=$SECONDS
 took() { echo "== $1: $(((SECONDS - $2) / 60)) min $(((SECONDS - $2) % 60)) s"; }
 finish() {
   took "test.sh" "$started"
-  echo "tests: $passed passed, $skipped skipped, $failed failed"
+  # The closing line CI reads: passed and failed, then skipped.
+  echo "tests: $passed passed, $failed failed, $skipped skipped"
 }
 
 # Adds a ctest log to the counts. ctest counts a skipped test among the passed ones ("N tests
