@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Installs what is missing, builds, and runs every test: the debug build, then the
 # address + undefined-behaviour sanitizer build, then the builds a packager makes, then a short
-# run of each fuzz target. The packager and fuzz builds start once the debug build is done, at
+# run of each fuzz target. The fuzz and packager builds start once the debug build is done, at
 # the lowest priority: they take only the time the test runs leave idle, and what is left of
 # them runs at the end. Each stage says how long it took; the last line counts the tests.
 set -euo pipefail
@@ -37,10 +37,43 @@ count_ctest() {
   failed=$((failed + ${bad:-0}))
 }
 
-# The builds a packager makes (plain CMake build types, warnings shown but not errors), then the
-# fuzz build and 20,000 runs of each fuzz target. Writes its log to build/background.log and
-# exits non-zero at the first failure.
+# One fuzz target's short run: 20,000 inputs, from the committed corpus and the build's own.
+fuzz_one() {
+  local name corpus
+  name=$(basename "$1")
+  corpus="fuzz/corpus/$name"
+  mkdir -p "build/fuzz/corpus/$name"
+  local args=(-runs=20000 -max_len=65536)
+  [ -d "$corpus" ] && args+=("build/fuzz/corpus/$name" "$corpus")
+  "$1" "${args[@]}" >"build/fuzz/$name.log" 2>&1 || { tail -40 "build/fuzz/$name.log"; return 1; }
+  echo "fuzz: $name ok"
+}
+
+# The fuzz build and the short runs of its targets (as many at once as there are cores: each
+# runs on one), then the builds a packager makes (plain CMake build types, warnings shown but
+# not errors). Exits non-zero at the first failure.
 background_builds() {
+  if [ "${ENCORE_SKIP_FUZZ:-0}" != 1 ] && ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then
+    local since=$SECONDS running=0 status=0
+    echo "== fuzz (short runs)"
+    cmake --preset fuzz >/dev/null
+    cmake --build --preset fuzz -j "$jobs" --target encore_fuzzers >build/fuzz-build.log 2>&1 ||
+      { tail -40 build/fuzz-build.log; return 1; }
+    for target in build/fuzz/fuzz/*_fuzz; do
+      fuzz_one "$target" &
+      running=$((running + 1))
+      if [ "$running" -ge "$jobs" ]; then
+        wait -n || status=1
+        running=$((running - 1))
+      fi
+    done
+    while [ "$running" -gt 0 ]; do
+      wait -n || status=1
+      running=$((running - 1))
+    done
+    [ "$status" -eq 0 ] || return 1
+    took "fuzz (short runs)" "$since"
+  fi
   if [ "${ENCORE_SKIP_PACKAGER_BUILDS:-0}" != 1 ]; then
     # Release builds everything, the tests and benchmarks too; MinSizeRel compiles the same
     # sources under the same NDEBUG, only for size, so it builds what a package of it ships.
@@ -53,25 +86,6 @@ background_builds() {
         { tail -40 "build/packager-$type.log"; return 1; }
       took "$type (packager build)" "$since"
     done
-  fi
-  if [ "${ENCORE_SKIP_FUZZ:-0}" != 1 ] && ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then
-    local since=$SECONDS
-    echo "== fuzz (short runs)"
-    cmake --preset fuzz >/dev/null
-    cmake --build --preset fuzz -j "$jobs" --target encore_fuzzers >build/fuzz-build.log 2>&1 ||
-      { tail -40 build/fuzz-build.log; return 1; }
-    for target in build/fuzz/fuzz/*_fuzz; do
-      local name corpus
-      name=$(basename "$target")
-      corpus="fuzz/corpus/$name"
-      mkdir -p "build/fuzz/corpus/$name"
-      local args=(-runs=20000 -max_len=65536)
-      [ -d "$corpus" ] && args+=("build/fuzz/corpus/$name" "$corpus")
-      "$target" "${args[@]}" >"build/fuzz/$name.log" 2>&1 ||
-        { tail -40 "build/fuzz/$name.log"; return 1; }
-      echo "fuzz: $name ok"
-    done
-    took "fuzz (short runs)" "$since"
   fi
 }
 
@@ -87,8 +101,8 @@ for preset in debug asan; do
     # A session of its own, so that a failure ends the whole of it. Where the kernel groups a
     # session's processes for scheduling, nice alone does not lower the group: its autogroup
     # is lowered too.
-    setsid -w nice -n 19 bash -c "echo 19 >/proc/self/autogroup 2>/dev/null || true
-      $(declare -f took background_builds); jobs=$jobs; background_builds" \
+    setsid -w nice -n 19 bash -c "set -euo pipefail; echo 19 >/proc/self/autogroup 2>/dev/null || true
+      $(declare -f took fuzz_one background_builds); jobs=$jobs; background_builds" \
       >build/background.log 2>&1 &
     background=$!
     trap 'kill -- "-$background" 2>/dev/null || true' EXIT

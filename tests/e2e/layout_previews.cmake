@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Every delivered layout of the manifest (its issue a number or "ahead"), shown alone by
 # `encore --show-layout` headless at a phone size and a tall phone size: the run must write its
-# screenshot and log no file it could not find or read. Screenshots land in <build>/previews for looking at.
+# screenshot and log no file it could not find or read. It draws only the frame of its picture
+# (the scripted runs draw these screens' frames between pictures). Screenshots land in
+# <build>/previews for looking at.
 set(manifest ${PROJECT_SOURCE_DIR}/assets/manifest.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${manifest})
 file(READ ${manifest} manifest_text)
@@ -17,7 +19,7 @@ function(encore_layout_preview_test name expect_missing)
     string(MAKE_C_IDENTIFIER "${name}_${size}" shot)
     set(test encore.LayoutPreview.${name}@${size})
     add_test(NAME ${test}
-      COMMAND $<TARGET_FILE:encore> --headless --fixed-step ${ENCORE_E2E_DRAW_ALL}
+      COMMAND $<TARGET_FILE:encore> --headless --fixed-step --draw-pictures-only
               --data-dir ${preview_dir}/data --size ${size} ${ARGN}
               --screenshot-at 0.5 ${preview_dir}/${shot}.png --quit-after 0.6)
     set_tests_properties(${test} PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 60

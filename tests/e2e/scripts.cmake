@@ -6,8 +6,7 @@ set(ENCORE_E2E_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scripts)
 # they take pictures of. The sanitizer build's draw every fourth frame between them too, where
 # a fault in drawing shows surely; the pixels are llvmpipe's work, the same in both builds, and
 # most of a drawing run's time.
-# Runs that draw every frame (the layout previews, the repeatable tour) do so in the sanitizer
-# build only, by the same reasoning.
+# The repeatable tour draws every frame in the sanitizer build only, by the same reasoning.
 if(ENCORE_SANITIZE)
   set(ENCORE_E2E_DRAW --draw-every 4)
   set(ENCORE_E2E_DRAW_ALL "")
