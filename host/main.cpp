@@ -117,6 +117,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The environment is set before any other thread starts: getenv on one thread while setenv
+  // runs on another can crash (fontconfig's reads them on its prefetch thread).
+  // Headless runs play into SDL's silent dummy device: no sound card needed, no ALSA noise.
+  if (options->headless) setenv("SDL_AUDIODRIVER", "dummy", /*overwrite=*/0);
+  host::nameForTheDesktop();
   // fontconfig starts while the window and the game do.
   engine::prefetchFonts();
   engine::Runtime& runtime = engine::Runtime::instance();
@@ -129,8 +134,6 @@ int main(int argc, char** argv) {
   engine::FileUtils::instance().setContentRoot(layout.contentDir);
   engine::FileUtils::instance().setWritablePath(dataDir);
   engine::Settings::instance().open(dataDir);
-  // Headless runs play into SDL's silent dummy device: no sound card needed, no ALSA noise.
-  if (options->headless) setenv("SDL_AUDIODRIVER", "dummy", /*overwrite=*/0);
   engine::Audio::setInstance(engine::Audio::createDesktop());
   bool quitRequested = false;
   auto bridgeOwner = std::make_unique<engine::RegistryJavaBridge>();
@@ -182,7 +185,6 @@ int main(int argc, char** argv) {
   if (options->layouts.empty()) AppDelegate::prepareLaunch();
   // The game states the rendering context it wants before the surface exists.
   const RenderingContextAttributes wanted = AppDelegate::initGLContextAttrs();
-  host::nameForTheDesktop();
   auto renderer = host::openRenderer(
       *options,
       engine::GlContextBits{wanted.redBits, wanted.greenBits, wanted.blueBits, wanted.alphaBits,
