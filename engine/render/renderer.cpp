@@ -3,6 +3,11 @@
 
 namespace engine {
 
+Rect Renderer::getTargetRect() const {
+  constexpr float kFar = 1e18f;
+  return Rect(-kFar, -kFar, 2 * kFar, 2 * kFar);
+}
+
 void Renderer::drawTexture(Texture2D* texture, const AffineTransform& transform, const Rect& rect,
                            Color4B color, BlendMode blend) {
   // Texture row 0 is the top of the picture, so the rectangle's top edge takes v = 0.

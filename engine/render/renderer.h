@@ -78,6 +78,9 @@ class Renderer {
 
   // The output size of the screen in pixels.
   virtual Size getOutputSize() const = 0;
+  // The world rectangle the current target shows: the screen's view, or a render target's own
+  // size. A renderer that does not know answers one that holds every drawing.
+  virtual Rect getTargetRect() const;
 
   // A picture drawn over `rect` (in the node space of `transform`) with a uniform colour.
   void drawTexture(Texture2D* texture, const AffineTransform& transform, const Rect& rect,

@@ -200,6 +200,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
   vertices.clear();
   indices.clear();
   AffineTransform worldToNode = nodeToWorld.inverted();
+  const Rect target = renderer.getTargetRect();
+  double drawn = 0;
   for (const Particle& p : particles_) {
     Vec2 centre = p.position + (description_.freePositions ? worldToNode.apply(p.origin) : Vec2());
     float half = p.size / 2;
@@ -210,13 +212,31 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     Color4B tint{
         uint8_t(toByte(p.color.r) * color.r / 255), uint8_t(toByte(p.color.g) * color.g / 255),
         uint8_t(toByte(p.color.b) * color.b / 255), uint8_t(toByte(p.color.a) * opacity / 255)};
+    const Vec2 corners[4] = {
+        nodeToWorld.apply(centre - across + up), nodeToWorld.apply(centre + across + up),
+        nodeToWorld.apply(centre + across - up), nodeToWorld.apply(centre - across - up)};
+    // The fill a particle costs is bounded by its box within the target; one wholly outside
+    // costs nothing and is not drawn.
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vec2& corner : corners) {
+      minX = std::min(minX, corner.x);
+      maxX = std::max(maxX, corner.x);
+      minY = std::min(minY, corner.y);
+      maxY = std::max(maxY, corner.y);
+    }
+    const double width = double(std::min(maxX, target.maxX())) - std::max(minX, target.minX());
+    const double height = double(std::min(maxY, target.maxY())) - std::max(minY, target.minY());
+    if (!(width > 0 && height > 0)) continue;
+    if (drawn + width * height > kMaxDrawnArea) continue;
+    drawn += width * height;
     int first = int(vertices.size());
-    vertices.push_back({nodeToWorld.apply(centre - across + up), tint, {0, 0}});
-    vertices.push_back({nodeToWorld.apply(centre + across + up), tint, {1, 0}});
-    vertices.push_back({nodeToWorld.apply(centre + across - up), tint, {1, 1}});
-    vertices.push_back({nodeToWorld.apply(centre - across - up), tint, {0, 1}});
+    vertices.push_back({corners[0], tint, {0, 0}});
+    vertices.push_back({corners[1], tint, {1, 0}});
+    vertices.push_back({corners[2], tint, {1, 1}});
+    vertices.push_back({corners[3], tint, {0, 1}});
     for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(first + k);
   }
+  if (indices.empty()) return;
   renderer.drawTriangles(texture_.get(), vertices, indices,
                          description_.additive ? BlendMode::Additive : BlendMode::Normal);
 }

@@ -18,6 +18,10 @@ class ParticleSystem : public Node {
  public:
   // Particle files larger than this are not read.
   static constexpr uint64_t kMaxFileBytes = 256u << 10;
+  // The most a system draws in one frame: the summed area, in square points, of its particles'
+  // bounding boxes within the target. Particles past it are left out of that frame, so that no
+  // file (10,000 particles of 4,096 points is within the limits) can make a frame cost more.
+  static constexpr double kMaxDrawnArea = 2048.0 * 2048.0;
 
   // A missing, unreadable or oversized file gives a system that emits nothing, and one log
   // line.

@@ -163,6 +163,14 @@ Size SdlRenderer::getOutputSize() const {
   return {float(w), float(h)};
 }
 
+Rect SdlRenderer::getTargetRect() const {
+  // A render target maps one point to one of its pixels.
+  if (!targets_.empty()) {
+    return Rect(0, 0, float(targets_.back().pixelWidth), float(targets_.back().pixelHeight));
+  }
+  return Rect(Vec2(0, 0), viewSize_);
+}
+
 SdlRenderer::Target SdlRenderer::screenTarget() const {
   Target screen;
   Size output = getOutputSize();

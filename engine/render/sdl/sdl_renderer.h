@@ -58,6 +58,7 @@ class SdlRenderer final : public Renderer {
   void saveFrame(std::string path, std::function<void(bool written)> done) override;
   bool hasPendingCapture() const override { return !captures_.empty() || !frameFiles_.empty(); }
   Size getOutputSize() const override;
+  Rect getTargetRect() const override;
   void pushClip(const Rect& worldRect) override;
   void popClip() override;
 

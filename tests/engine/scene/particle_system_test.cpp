@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <span>
 
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/core/runtime.h"
+#include "engine/render/frame.h"
+#include "engine/render/renderer.h"
 #include "engine/support/render_fixture.h"
 
 namespace engine {
@@ -194,6 +199,102 @@ TEST_F(ParticleSystemTest, EndlessSystemKeepsEmittingAfterHoursAtTheHighestRate)
   step(1.0f / 60);
   EXPECT_GT(system->getParticleCount(), 0);
   EXPECT_LE(system->getParticleCount(), 10000);
+}
+
+// The headless renderer, adding up what each frame draws: the particle quads, and the area of
+// each one's bounding box within the target (the fill the frame costs).
+class CoverageCounter final : public Renderer {
+ public:
+  explicit CoverageCounter(Renderer& inner) : inner_(inner) {}
+  size_t quads = 0;
+  double area = 0;
+
+  void beginFrame(Size viewSize, Color4B clear) override {
+    quads = 0;
+    area = 0;
+    inner_.beginFrame(viewSize, clear);
+  }
+  void endFrame() override { inner_.endFrame(); }
+  void drawTriangles(Texture2D* texture, std::span<const Vertex> vertices,
+                     std::span<const int> indices, BlendMode blend) override {
+    const Rect target = inner_.getTargetRect();
+    for (size_t q = 0; q + 4 <= vertices.size(); q += 4) {
+      float minX = vertices[q].position.x, maxX = minX;
+      float minY = vertices[q].position.y, maxY = minY;
+      for (size_t k = q; k < q + 4; ++k) {
+        minX = std::min(minX, vertices[k].position.x);
+        maxX = std::max(maxX, vertices[k].position.x);
+        minY = std::min(minY, vertices[k].position.y);
+        maxY = std::max(maxY, vertices[k].position.y);
+      }
+      const double w =
+          std::max(0.0, double(std::min(maxX, target.maxX())) - std::max(minX, target.minX()));
+      const double h =
+          std::max(0.0, double(std::min(maxY, target.maxY())) - std::max(minY, target.minY()));
+      area += w * h;
+      ++quads;
+    }
+    inner_.drawTriangles(texture, vertices, indices, blend);
+  }
+  bool beginTarget(Texture2D& target, bool clear) override {
+    return inner_.beginTarget(target, clear);
+  }
+  void endTarget() override { inner_.endTarget(); }
+  Image readPixels() override { return inner_.readPixels(); }
+  void captureFrame(std::function<void(const Image&)> done) override {
+    inner_.captureFrame(std::move(done));
+  }
+  Size getOutputSize() const override { return inner_.getOutputSize(); }
+  Rect getTargetRect() const override { return inner_.getTargetRect(); }
+
+ private:
+  Renderer& inner_;
+};
+
+// Files at the documented limits (10,000 particles, 100,000 a second, an hour's life, 4,096
+// points) once froze the game for minutes: every frame stays within the drawing budget, and
+// still shows particles. A modest file draws every particle it has.
+TEST_F(ParticleSystemTest, EveryFrameOfAFileAtTheLimitsStaysWithinTheDrawingBudget) {
+  struct Case {
+    const char* json;
+    bool everyParticle;
+  };
+  const Case cases[] = {
+      {R"({"maxParticles": 10000, "emissionRate": 100000, "life": 3600, "duration": -1,
+           "startSize": 4096, "endSize": 4096, "speed": 0})",
+       false},
+      {R"({"maxParticles": 10000, "emissionRate": 100000, "life": 3600, "lifeVariance": 3600,
+           "duration": 3600, "startSize": 4096, "startSizeVariance": 4096, "endSize": 4096,
+           "rotationVariance": 36000, "endRotationVariance": 36000, "speed": 100000,
+           "speedVariance": 100000, "angleVariance": 36000, "positionVariance": [100000, 100000],
+           "blend": "add"})",
+       false},
+      {R"({"maxParticles": 10000, "emissionRate": 100000, "life": 3600, "startSize": 64,
+           "positionVariance": [100, 80], "speed": 0})",
+       false},
+      {R"({"maxParticles": 40, "emissionRate": 200, "life": 0.8, "startSize": 36,
+           "endSize": 8})",
+       true},
+  };
+  CoverageCounter counter(*renderer);
+  attachRenderer(&counter);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    ParticleSystem* system = start(c.json);
+    system->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+    size_t mostQuads = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+      step(1.0f / 60);
+      EXPECT_LE(counter.area, ParticleSystem::kMaxDrawnArea) << "frame " << frame;
+      if (c.everyParticle) {
+        EXPECT_EQ(counter.quads, size_t(system->getParticleCount())) << "frame " << frame;
+      }
+      mostQuads = std::max(mostQuads, counter.quads);
+    }
+    EXPECT_GT(mostQuads, 0u);
+    system->removeFromParent();
+  }
+  attachRenderer(renderer.get());
 }
 
 TEST(ParticleDescriptionTest, EveryNumberIsClampedToItsDocumentedRange) {
