@@ -29,6 +29,7 @@ struct Options {
   // The content tree; empty = $ENCORE_CONTENT_DIR, else the install's or the build's.
   std::string contentDir;
   bool headless = false;
+  bool fullscreen = false;  // start borderless over the whole display
   bool fixedStep = false;
   // Draw only every Nth frame (and every frame a picture is taken of); 1 = every frame.
   int drawEvery = 1;

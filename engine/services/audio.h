@@ -45,6 +45,13 @@ class Audio {
   virtual void preloadEffect(const std::string& file) = 0;
   // Drops a preloaded effect's data; effects playing it are stopped first.
   virtual void unloadEffect(const std::string& file) = 0;
+
+  // Silences everything while the window is away, whatever the game has paused or plays;
+  // resuming brings back exactly what was sounding, the game's own pauses untouched.
+  virtual void pauseOutput() = 0;
+  virtual void resumeOutput() = 0;
+  // A gain (0 to 1) over everything, for sounding quieter while another window is in front.
+  virtual void setOutputGain(float gain) = 0;
 };
 
 }  // namespace engine

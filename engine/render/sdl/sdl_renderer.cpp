@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/base/log.h"
+#include "engine/render/letterbox.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/sdl/frame_recorder.h"
 #include "engine/render/texture2d.h"
@@ -111,7 +112,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(const SdlRendererOptions& optio
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, bits.multisamples);
   }
   Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
-                       (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+                       (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) |
+                       (options.resizable ? SDL_WINDOW_RESIZABLE : 0) |
+                       (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   self->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, std::max(1, options.pixelWidth),
                                    std::max(1, options.pixelHeight), windowFlags);
@@ -177,8 +180,16 @@ SdlRenderer::Target SdlRenderer::screenTarget() const {
   screen.pixelWidth = int(output.width);
   screen.pixelHeight = int(output.height);
   screen.worldHeight = viewSize_.height;
-  screen.scaleX = viewSize_.width > 0 ? output.width / viewSize_.width : 1;
-  screen.scaleY = viewSize_.height > 0 ? output.height / viewSize_.height : 1;
+  // A window of another shape than the game's screen shows it whole, with bars.
+  const Letterbox box = Letterbox::fit(viewSize_, output);
+  screen.scaleX = screen.scaleY = box.scale;
+  screen.left = box.left;
+  screen.top = box.top;
+  const int width = int(std::lround(viewSize_.width * box.scale));
+  const int height = int(std::lround(viewSize_.height * box.scale));
+  if (width < screen.pixelWidth || height < screen.pixelHeight) {
+    screen.frame = PixelRect{int(box.left), int(box.top), width, height};
+  }
   return screen;
 }
 
@@ -286,10 +297,10 @@ void SdlRenderer::drawTriangles(Texture2D* texture, std::span<const Vertex> vert
   converted.resize(vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i) {
     const Vertex& v = vertices[i];
-    converted[i] = {
-        {v.position.x * target.scaleX, (target.worldHeight - v.position.y) * target.scaleY},
-        {v.color.r, v.color.g, v.color.b, v.color.a},
-        {v.texCoord.x, v.texCoord.y}};
+    converted[i] = {{target.left + v.position.x * target.scaleX,
+                     target.top + (target.worldHeight - v.position.y) * target.scaleY},
+                    {v.color.r, v.color.g, v.color.b, v.color.a},
+                    {v.texCoord.x, v.texCoord.y}};
   }
   SDL_RenderGeometry(renderer_, sdlTexture, converted.data(), int(converted.size()), indices.data(),
                      int(indices.size()));
@@ -338,12 +349,12 @@ void SdlRenderer::endTarget() {
 void SdlRenderer::pushClip(const Rect& worldRect) {
   Target& target = current();
   auto px = [](float v) { return int(std::lround(v)); };
-  int left = px(worldRect.minX() * target.scaleX);
-  int right = px(worldRect.maxX() * target.scaleX);
-  int top = px((target.worldHeight - worldRect.maxY()) * target.scaleY);
-  int bottom = px((target.worldHeight - worldRect.minY()) * target.scaleY);
-  if (!target.clips.empty()) {
-    const PixelRect& outer = target.clips.back();
+  int left = px(target.left + worldRect.minX() * target.scaleX);
+  int right = px(target.left + worldRect.maxX() * target.scaleX);
+  int top = px(target.top + (target.worldHeight - worldRect.maxY()) * target.scaleY);
+  int bottom = px(target.top + (target.worldHeight - worldRect.minY()) * target.scaleY);
+  if (!target.clips.empty() || target.frame) {
+    const PixelRect& outer = target.clips.empty() ? *target.frame : target.clips.back();
     left = std::max(left, outer.x);
     top = std::max(top, outer.y);
     right = std::min(right, outer.x + outer.w);
@@ -361,14 +372,17 @@ void SdlRenderer::popClip() {
 }
 
 void SdlRenderer::applyClip() {
-  const std::vector<PixelRect>& clips = current().clips;
+  const Target& target = current();
+  const std::vector<PixelRect>& clips = target.clips;
   // An empty clip is not handed over (SDL would take it as no clip): drawing skips instead.
-  if (clips.empty() || clips.back().w <= 0 || clips.back().h <= 0) {
+  if ((clips.empty() && !target.frame) ||
+      (!clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0))) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (recorder_) recorder_->clip(nullptr);
     return;
   }
-  SDL_Rect rect{clips.back().x, clips.back().y, clips.back().w, clips.back().h};
+  const PixelRect& inner = clips.empty() ? *target.frame : clips.back();
+  SDL_Rect rect{inner.x, inner.y, inner.w, inner.h};
   SDL_RenderSetClipRect(renderer_, &rect);
   if (recorder_) recorder_->clip(&rect);
 }

@@ -34,6 +34,10 @@ struct SdlRendererOptions {
   int pixelHeight = 1280;
   std::string title = "Encore";
   bool vsync = false;
+  // A window the user can resize and maximise (the drawing keeps its shape, with bars).
+  bool resizable = false;
+  // Borderless over the whole display from the start.
+  bool fullscreen = false;
   // Requested before the window is created; unset leaves SDL's defaults.
   std::optional<GlContextBits> context;
 };
@@ -79,7 +83,10 @@ class SdlRenderer final : public Renderer {
     SDL_Texture* texture = nullptr;  // null: the screen
     float worldHeight = 0;
     float scaleX = 1, scaleY = 1;
+    float left = 0, top = 0;  // pixels from the target's top-left corner to the world's
     int pixelWidth = 0, pixelHeight = 0;
+    // The screen beside the bars of a letterboxed window; nothing is drawn outside it.
+    std::optional<PixelRect> frame;
     std::vector<PixelRect> clips;  // innermost last; an empty one shows nothing
   };
 

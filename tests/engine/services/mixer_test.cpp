@@ -58,6 +58,22 @@ TEST(Mixer, VoicesSumAndClipInsteadOfWrapping) {
   EXPECT_EQ(mixed(mixer, 3), (Samples{32767, 32767, -32768, -32768, 2000, 2000}));
 }
 
+// The gain over everything applies after the voices are summed, so a ducked loud mix stays
+// unclipped, and it is held within 0 to 1.
+TEST(Mixer, OutputGainScalesTheSumBeforeClipping) {
+  Mixer mixer;
+  mixer.play(sound({30000}), false, 1.0f, 0.0f, 1.0f);
+  mixer.play(sound({30000}), false, 1.0f, 0.0f, 1.0f);
+  mixer.setGain(0.25f);
+  EXPECT_EQ(mixed(mixer, 1), (Samples{15000, 15000}));
+  mixer.play(sound({1000}), false, 1.0f, 0.0f, 1.0f);
+  mixer.setGain(7.0f);
+  EXPECT_EQ(mixed(mixer, 1), (Samples{1000, 1000}));
+  mixer.play(sound({1000}), false, 1.0f, 0.0f, 1.0f);
+  mixer.setGain(-1.0f);
+  EXPECT_EQ(mixed(mixer, 1), (Samples{0, 0}));
+}
+
 TEST(Mixer, LoopWrapsAcrossMixCallsAndAOneShotFreesItsVoiceAtTheEnd) {
   Mixer mixer;
   Mixer::VoiceId loop = mixer.play(sound({1, 2, 3}), true, 1.0f, -1.0f, 1.0f);

@@ -106,4 +106,20 @@ int RecordingAudio::count(const std::string& operation, const std::string& file)
   return n;
 }
 
+void RecordingAudio::pauseOutput() {
+  record("pauseOutput");
+  outputPaused_ = true;
+}
+
+void RecordingAudio::resumeOutput() {
+  record("resumeOutput");
+  outputPaused_ = false;
+}
+
+void RecordingAudio::setOutputGain(float gain) {
+  record("setOutputGain");
+  calls_.back().gain = gain;
+  outputGain_ = gain;
+}
+
 }  // namespace engine

@@ -43,6 +43,9 @@ class RecordingAudio : public Audio {
   void resumeAllEffects() override;
   void preloadEffect(const std::string& file) override;
   void unloadEffect(const std::string& file) override;
+  void pauseOutput() override;
+  void resumeOutput() override;
+  void setOutputGain(float gain) override;
 
   const std::vector<Call>& calls() const { return calls_; }
   void clearCalls() { calls_.clear(); }
@@ -56,6 +59,8 @@ class RecordingAudio : public Audio {
   const std::map<EffectId, Effect>& playingEffects() const { return effects_; }
   void finishEffect(EffectId id) { effects_.erase(id); }
   bool isPreloaded(const std::string& file) const { return preloaded_.count(file) != 0; }
+  bool isOutputPaused() const { return outputPaused_; }
+  float outputGain() const { return outputGain_; }
 
  private:
   void record(const std::string& operation, const std::string& file = {}, EffectId id = 0);
@@ -64,6 +69,8 @@ class RecordingAudio : public Audio {
   std::vector<Call> calls_;
   std::string musicFile_;
   bool musicPaused_ = false;
+  bool outputPaused_ = false;
+  float outputGain_ = 1.0f;
   std::map<EffectId, Effect> effects_;
   std::set<std::string> preloaded_;
   std::set<std::string> reportedMissing_;

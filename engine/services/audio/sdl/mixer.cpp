@@ -132,7 +132,7 @@ void Mixer::mix(int16_t* stereoOut, int frames) {
     }
     if (isMusicPlaying() && !musicPaused_) mixMusic(sums, count);
     for (int i = 0; i < 2 * count; ++i) {
-      stereoOut[i] = int16_t(std::lrint(std::clamp(sums[i], -32768.0f, 32767.0f)));
+      stereoOut[i] = int16_t(std::lrint(std::clamp(sums[i] * gain_, -32768.0f, 32767.0f)));
     }
     stereoOut += 2 * count;
     frames -= count;

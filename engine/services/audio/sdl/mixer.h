@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -77,6 +78,9 @@ class Mixer {
   // True from playMusic until it is stopped or a track played once ends; paused counts.
   bool isMusicPlaying() const { return music_ && musicPlaying_; }
 
+  // Scales everything mixed from now on: 0 (silent) to 1 (as played).
+  void setGain(float gain) { gain_ = std::clamp(gain, 0.0f, 1.0f); }
+
   // Writes `frames` frames of interleaved stereo: every unpaused voice and the music summed,
   // clipped to the 16-bit range.
   void mix(int16_t* stereoOut, int frames);
@@ -105,6 +109,7 @@ class Mixer {
   bool musicLoop_ = false;
   bool musicPlaying_ = false;
   bool musicPaused_ = false;
+  float gain_ = 1.0f;
 };
 
 }  // namespace engine

@@ -199,4 +199,17 @@ void SdlAudio::unloadEffect(const std::string& file) {
   state_->sounds.erase(found);
 }
 
+// A paused device calls no mixing at all: every voice and the music stand where they are.
+void SdlAudio::pauseOutput() {
+  SDL_PauseAudioDevice(state_->device, 1);
+}
+
+void SdlAudio::resumeOutput() {
+  SDL_PauseAudioDevice(state_->device, 0);
+}
+
+void SdlAudio::setOutputGain(float gain) {
+  state_->withMixer([gain](Mixer& mixer) { mixer.setGain(gain); });
+}
+
 }  // namespace engine

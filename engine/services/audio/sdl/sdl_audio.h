@@ -32,6 +32,9 @@ class SdlAudio : public Audio {
   void resumeAllEffects() override;
   void preloadEffect(const std::string& file) override;
   void unloadEffect(const std::string& file) override;
+  void pauseOutput() override;
+  void resumeOutput() override;
+  void setOutputGain(float gain) override;
 
   // True while the effect with this id is sounding (or paused).
   bool isEffectPlaying(EffectId id) const;
