@@ -14,6 +14,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/services/java/registry/registry_java_bridge.h"
 #include "game/platform/sdk_manager.h"
+#include "host/user_dirs.h"
 
 namespace {
 
@@ -47,15 +48,7 @@ std::vector<std::string> DesktopShell::defaultInstalledApps() {
 }
 
 std::string DesktopShell::defaultPicturesFolder() {
-  std::filesystem::path pictures;
-  if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) {
-    pictures = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    pictures = std::filesystem::path(home) / "Pictures";
-  } else {
-    pictures = "Pictures";
-  }
-  return (pictures / "Encore").string();
+  return (std::filesystem::path(host::picturesFolder()) / "Encore").string();
 }
 
 DesktopShell::DesktopShell(engine::RegistryJavaBridge& bridge, Options options)

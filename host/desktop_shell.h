@@ -36,7 +36,7 @@ class DesktopShell {
   // Our own package and one application of each of the fixture server's three lists, so the
   // filtering of the promotion lists is visible.
   static std::vector<std::string> defaultInstalledApps();
-  // "Encore" in the user's pictures folder ($XDG_PICTURES_DIR, else ~/Pictures).
+  // "Encore" in the user's pictures folder (picturesFolder()).
   static std::string defaultPicturesFolder();
 
   // Registers every static method of the platform helper class in `bridge`.
