@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless
   librsvg2-bin lame fonts-wqy-microhei fonts-dejavu-core python3
-  xvfb xauth
+  xvfb xauth xdotool
   desktop-file-utils appstream dpkg-dev
 )
 missing=()
