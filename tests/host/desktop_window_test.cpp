@@ -225,6 +225,12 @@ TEST_F(DesktopEventsTest, AResizedWindowLetterboxesAndClicksLandOnTheButtonsDraw
   face->setPosition(200, 400);
   face->setScale(100, 80);
   scene->addChild(face);
+  // A picture half off the screen's left edge shows only on the screen, not on the bar.
+  engine::Sprite* past = engine::Sprite::createWithImage(white);
+  past->setAnchorPoint({0, 0});
+  past->setPosition(-100, 600);
+  past->setScale(200, 80);
+  scene->addChild(past);
   int pressed = 0;
   engine::MenuItem* button = engine::MenuItem::create([&](engine::MenuItem*) { ++pressed; });
   button->setAnchorPoint({0, 0});
@@ -235,7 +241,8 @@ TEST_F(DesktopEventsTest, AResizedWindowLetterboxesAndClicksLandOnTheButtonsDraw
   scene->addChild(menu);
 
   // Half a pixel a point, 120 pixels of bar at each side; the button's pixels are x 220..269
-  // and rows 400..439 (from the top: (1280 - 480) / 2 to (1280 - 400) / 2).
+  // and rows 400..439 (from the top: (1280 - 480) / 2 to (1280 - 400) / 2), the half-off
+  // picture's x 120..169 (70..119 would be on the bar) and rows 300..339.
   const engine::Color4B black{0, 0, 0, 255}, paper{255, 255, 255, 255};
   struct Probe {
     int x, y;
@@ -243,6 +250,7 @@ TEST_F(DesktopEventsTest, AResizedWindowLetterboxesAndClicksLandOnTheButtonsDraw
   } probes[] = {
       {219, 420, black}, {220, 420, paper}, {269, 420, paper}, {270, 420, black},
       {240, 399, black}, {240, 400, paper}, {240, 439, paper}, {240, 440, black},
+      {119, 320, black}, {120, 320, paper}, {169, 320, paper}, {170, 320, black},
   };
   int width = 0;
   std::vector<engine::Color4B> shown;
