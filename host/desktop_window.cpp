@@ -83,6 +83,10 @@ std::unique_ptr<engine::SdlRenderer> openRenderer(const Options& options,
   window.pixelHeight = int(size.height);
   window.resizable = !options.headless;
   window.fullscreen = options.fullscreen && !options.headless;
+  if (!options.headless) {
+    window.minimumWidth = std::max(1, int(smallest.width));
+    window.minimumHeight = std::max(1, int(smallest.height));
+  }
   window.title = "Encore";
   window.vsync = false;  // the host paces frames itself, and under Xvfb there is no vsync
   window.context = context;
@@ -100,8 +104,6 @@ std::unique_ptr<engine::SdlRenderer> openRenderer(const Options& options,
                    "  or start a virtual display: xvfb-run -a encore\n");
       return nullptr;
     }
-    SDL_SetWindowMinimumSize(renderer->getWindow(), std::max(1, int(smallest.width)),
-                             std::max(1, int(smallest.height)));
   }
   return renderer;
 }

@@ -111,8 +111,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(const SdlRendererOptions& optio
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, bits.multisamples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, bits.multisamples);
   }
-  Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
-                       (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) |
+  // Shown only once set up: on X11 setting the smallest size sets the window's size again,
+  // undoing what a window manager (or the user) did to it meanwhile.
+  Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
                        (options.resizable ? SDL_WINDOW_RESIZABLE : 0) |
                        (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   self->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -123,6 +124,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(const SdlRendererOptions& optio
         SDL_GetError());
     return nullptr;  // the destructor shuts SDL video down again
   }
+  if (options.minimumWidth > 0 && options.minimumHeight > 0) {
+    SDL_SetWindowMinimumSize(self->window_, options.minimumWidth, options.minimumHeight);
+  }
+  if (!options.headless) SDL_ShowWindow(self->window_);
   int driver = openglDriverIndex();
   Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
                  (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);

@@ -38,6 +38,8 @@ struct SdlRendererOptions {
   bool resizable = false;
   // Borderless over the whole display from the start.
   bool fullscreen = false;
+  // The smallest size a resizable window can be made, in window units; 0 = no limit.
+  int minimumWidth = 0, minimumHeight = 0;
   // Requested before the window is created; unset leaves SDL's defaults.
   std::optional<GlContextBits> context;
 };
