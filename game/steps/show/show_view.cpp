@@ -64,6 +64,7 @@ constexpr float kLampPulse = 0.12f;
 // The end: "Bravo!" over her head and the camera beside her, in the stage's design space.
 const engine::Vec2 kBravoAt(340, 945);
 constexpr float kBravoScale = 0.62f;
+constexpr float kBravoPulse = 1.06f;
 const engine::Vec2 kCameraAt(590, 600);
 constexpr float kCameraScale = 0.9f;
 constexpr float kPopIn = 0.5f;
@@ -108,6 +109,24 @@ void popInAndPulse(engine::Node* node, float delay, float scale, float pulse, fl
                                      engine::ScaleTo::create(period, scale))));
       }),
   }));
+}
+
+// Moves `node` down, if need be, so that at `scale` its top stays inside the window's safe
+// area however the layers sit: a banner lifts them, and on a tablet the stage fills the height.
+void keepBelowTheTop(engine::Node* node, float scale) {
+  engine::Node* parent = node->getParent();
+  if (!parent) return;
+  constexpr float kMargin = 8;
+  const float top = engine::Runtime::instance().getSafeAreaRect().maxY() - kMargin;
+  const float half = node->getContentSize().height * scale / 2;
+  const engine::Vec2 at = node->getPosition();
+  const float worldTop = parent->convertToWorldSpace(at + engine::Vec2(0, half)).y;
+  if (worldTop <= top) return;
+  const float allowed = parent->convertToNodeSpace(engine::Vec2(0, top)).y -
+                        parent->convertToNodeSpace(engine::Vec2(0, 0)).y;
+  const float now = parent->convertToNodeSpace(engine::Vec2(0, worldTop)).y -
+                    parent->convertToNodeSpace(engine::Vec2(0, 0)).y;
+  node->setPositionY(at.y - (now - allowed));
 }
 
 }  // namespace
@@ -259,7 +278,8 @@ void ShowView::onSongEnd() {
       bravo->setName("bravo");
       bravo->setPosition(kBravoAt);
       stage->addChild(bravo);
-      popInAndPulse(bravo, show_song::kBowSeconds / 2, kBravoScale, 1.06f, 0.8f);
+      keepBelowTheTop(bravo, kBravoScale * kBravoPulse);
+      popInAndPulse(bravo, show_song::kBowSeconds / 2, kBravoScale, kBravoPulse, 0.8f);
     }
     camera = engine::Sprite::create("mainbtn_save.png");
     if (camera) {

@@ -24,6 +24,7 @@
 #include "game/app/main_layer.h"
 #include "game/app/screen_manager.h"
 #include "game/app/ui_layer.h"
+#include "game/platform/sdk_manager.h"
 #include "game/promotion/you_may_like_view.h"
 #include "game/state/game_data.h"
 #include "game/steps/show/show_choreography.h"
@@ -399,8 +400,9 @@ TEST(ShowSongTest, TheBeatIsTheBeatOfTheSongsRecipe) {
   EXPECT_EQ(beats, static_cast<float>(show_song::kBeats));
 }
 
-// What a child sees during the song and at its end on every window shape: "Bravo!" and the
-// camera inside the safe area, clear of the button column. Writes <build>/previews/show_*.png.
+// What a child sees during the song and at its end on every window shape, under a banner:
+// "Bravo!" and the camera inside the safe area, clear of the button column. Writes
+// <build>/previews/show_*.png.
 TEST(ShowLooksTest, BravoAndTheCameraAreInsideTheSafeAreaOnEveryShape) {
   struct Shape {
     const char* name;
@@ -427,6 +429,9 @@ TEST(ShowLooksTest, BravoAndTheCameraAreInsideTheSafeAreaOnEveryShape) {
     MivoData::getInstance()->setMapStep5(true);
     MivoScreenManager::getInstance()->changeScene(SCENE_SHOW, false);
     game.advance(1.0f / 60);
+    // The banner has loaded: it lifts the stage by its height.
+    game.shell().setBannerHeight("100");
+    MivoSDKManager::onBannerSuccess();
     auto* show = dynamic_cast<ShowView*>(MivoMainLayer::getInstance()->getUINode());
     ASSERT_NE(show, nullptr);
     const auto save = [&](const char* moment) {
