@@ -5,10 +5,12 @@
 // a frame as the game does, so the game's frame time, memory, start and exit can be set beside
 // what SDL itself needs for the same frames.
 //
-//   bare_sdl_replay FILE [WIDTHxHEIGHT]
+//   bare_sdl_replay FILE [WIDTHxHEIGHT] [--times OUT]
 //
 // Prints the frames replayed, the time to the first frame shown, the mean frame time, the
-// teardown time and the peak resident memory.
+// teardown time and the peak resident memory; with --times, OUT gets a line a frame: its wall
+// and CPU milliseconds (from the end of the frame before, reading the recording included), for
+// setting beside the game's own (encore --frame-times).
 //
 // Built a second time as bare_sdl_replay_with_libraries, which also links the libraries the game
 // links (audio, text, HTTP, image codecs) and starts them as
@@ -16,6 +18,7 @@
 // difference between the two is what those libraries cost, apart from anything the game does.
 #include <SDL.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #if defined(BARE_WITH_LIBRARIES)
 #include <curl/curl.h>
@@ -32,6 +35,12 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+double threadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -60,11 +69,18 @@ SDL_BlendMode blendMode(uint8_t blend) {
 int main(int argc, char** argv) {
   const Clock::time_point started = Clock::now();
   if (argc < 2) {
-    std::fprintf(stderr, "usage: bare_sdl_replay FILE [WIDTHxHEIGHT]\n");
+    std::fprintf(stderr, "usage: bare_sdl_replay FILE [WIDTHxHEIGHT] [--times OUT]\n");
     return 2;
   }
   int width = 720, height = 1280;
-  if (argc > 2 && std::sscanf(argv[2], "%dx%d", &width, &height) != 2) return 2;
+  std::FILE* times = nullptr;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--times") == 0 && i + 1 < argc) {
+      if (!(times = std::fopen(argv[++i], "w"))) return 1;
+    } else if (std::sscanf(argv[i], "%dx%d", &width, &height) != 2) {
+      return 2;
+    }
+  }
   std::FILE* file = std::fopen(argv[1], "rb");
   if (!file) {
     std::fprintf(stderr, "bare_sdl_replay: cannot read %s\n", argv[1]);
@@ -125,6 +141,8 @@ int main(int argc, char** argv) {
   double firstFrameMs = 0;
   const Clock::time_point replayStart = Clock::now();
   Clock::time_point firstFrameEnd = replayStart;
+  Clock::time_point frameStart = replayStart;
+  double frameCpuStart = threadCpuMilliseconds();
   char kind = 0;
   while (read(file, kind)) {
     uint32_t id = 0;
@@ -199,6 +217,12 @@ int main(int argc, char** argv) {
       case 'P':
         SDL_RenderPresent(renderer);
         if (glFlush) glFlush();
+        if (times) {
+          const double cpu = threadCpuMilliseconds();
+          std::fprintf(times, "%.3f %.3f\n", millisecondsSince(frameStart), cpu - frameCpuStart);
+          frameStart = Clock::now();
+          frameCpuStart = cpu;
+        }
         if (++frames == 1) {
           firstFrameMs = millisecondsSince(started);
           firstFrameEnd = Clock::now();
@@ -214,6 +238,7 @@ int main(int argc, char** argv) {
   const double replayMs =
       std::chrono::duration<double, std::milli>(Clock::now() - firstFrameEnd).count();
   std::fclose(file);
+  if (times) std::fclose(times);
 
   const Clock::time_point ending = Clock::now();
   for (auto& [key, texture] : textures) SDL_DestroyTexture(texture);

@@ -9,7 +9,14 @@ and prints for all three: peak memory, the time to the first frame shown, the ti
 last frame to the end of the process, and the game's ratios to each: medians of several tours
 (for the peak also the lowest), and for start and exit of several runs of one frame each.
 
-  bench/compare_with_bare_sdl.py [--build build/release] [--runs 7]
+Then plays the whole game (720 x 1280, every frame drawn) in --rounds rounds, each recorded and
+replayed by the bare program at once, and sets each frame's wall and main-thread CPU time beside
+the replay's for the same frame: per visit of a screen, the switch-in frame (the one that builds
+the screen and draws it first) and the busiest frame while the screen is on (the most CPU in the
+game, no switch under way), lowest and median of the rounds. The load average is printed too:
+wall times on a busy machine say little, CPU times more.
+
+  bench/compare_with_bare_sdl.py [--build build/release] [--runs 7] [--rounds 3]
 """
 import argparse
 import os
@@ -22,6 +29,9 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOUR = os.path.join(HERE, "..", "tests", "e2e", "scripts", "repeatable_tour.txt")
+WHOLE_GAME = os.path.join(HERE, "..", "tests", "e2e", "scripts", "whole_game.txt")
+SCREENS = {0: "consent", 1: "logo", 2: "home", 3: "map", 4: "face care", 5: "makeup",
+           6: "guitar", 7: "microphone", 8: "dress-up", 9: "trophies", 10: "show"}
 
 
 def run(command, cwd, marker=None):
@@ -53,10 +63,93 @@ def number(pattern, text):
     return float(match.group(1))
 
 
+def read_columns(path):
+    with open(path) as lines:
+        return [[float(value) for value in line.split()] for line in lines if line.strip()]
+
+
+def visits(game, bare):
+    """Splits one round's frames into the visits of the screens: [(name, switch-in frame index or
+    None, [frame indices shown with no switch under way])]. The launch's first frame and the
+    frames a screenshot reads back (the script's pictures, which the replay does not take) are
+    left out of the latter."""
+    out = []
+    for index, (_, _, _, scene, built, changing, captured) in enumerate(game):
+        if built or not out:
+            out.append((SCREENS.get(int(scene), str(int(scene))), index if built else None, []))
+        elif not changing and not captured and index > 0:
+            out[-1][2].append(index)
+    return out
+
+
+def whole_game_frames(encore, bare, work, rounds):
+    """Per visit, lists over the rounds of (game wall, game CPU, bare wall, bare CPU) for the
+    switch-in frame and for the busiest frame on screen."""
+    per_round = []
+    loads = []
+    for i in range(rounds):
+        recording = os.path.join(work, "whole.frames")
+        game_times = os.path.join(work, "whole.game")
+        bare_times = os.path.join(work, "whole.bare")
+        os.makedirs(os.path.join(work, "whole_game"), exist_ok=True)  # the script's pictures
+        loads.append(os.getloadavg()[0])
+        run([encore, "--headless", "--fixed-step", "--size", "720x1280", "--data-dir",
+             os.path.join(work, f"whole-data-{i}"), "--script", WHOLE_GAME, "--record-frames",
+             recording, "--frame-times", game_times], work)
+        run([bare, recording, "720x1280", "--times", bare_times], work)
+        os.remove(recording)
+        game, replay = read_columns(game_times), read_columns(bare_times)
+        if len(game) != len(replay):
+            sys.exit(f"the game drew {len(game)} frames, the replay {len(replay)}")
+        shown = []
+        for name, switch, on_screen in visits(game, replay):
+            def figures(index):
+                return (game[index][1], game[index][2], replay[index][0], replay[index][1])
+            busiest = max(on_screen, key=lambda index: game[index][2]) if on_screen else None
+            shown.append((name, figures(switch) if switch is not None else None,
+                          figures(busiest) if busiest is not None else None))
+        per_round.append(shown)
+    names = [[name for name, _, _ in shown] for shown in per_round]
+    if any(n != names[0] for n in names):
+        sys.exit("the rounds visited different screens")
+    return names[0], per_round, loads
+
+
+def print_frames(names, per_round, loads):
+    print(f"\nthe whole game at 720 x 1280, {len(per_round)} rounds, load average "
+          f"{min(loads):.0f}-{max(loads):.0f} on {os.cpu_count()} cores; ms, game / bare replay "
+          "of the same frame, lowest and median of the rounds")
+    header = (f"{'screen':<12} {'frame':<9} {'wall game':>15} {'wall bare':>15} {'ratio':>11} "
+              f"{'CPU game':>15} {'CPU bare':>15} {'ratio':>11}")
+    print(header)
+
+    def cell(values):
+        return f"{min(values):7.1f}/{statistics.median(values):<7.1f}"
+
+    worst = 0
+    for visit, name in enumerate(names):
+        for which, label in ((1, "switch-in"), (2, "busiest")):
+            rows = [shown[visit][which] for shown in per_round if shown[visit][which]]
+            if not rows:
+                continue
+            game_wall, game_cpu, bare_wall, bare_cpu = ([r[k] for r in rows] for k in range(4))
+            wall_ratio = (min(game_wall) / max(min(bare_wall), 1e-3),
+                          statistics.median(game_wall) / max(statistics.median(bare_wall), 1e-3))
+            cpu_ratio = (min(game_cpu) / max(min(bare_cpu), 1e-3),
+                         statistics.median(game_cpu) / max(statistics.median(bare_cpu), 1e-3))
+            if which == 1:
+                worst = max(worst, cpu_ratio[1])
+            print(f"{name:<12} {label:<9} {cell(game_wall)} {cell(bare_wall)} "
+                  f"{wall_ratio[0]:5.2f}/{wall_ratio[1]:<5.2f} {cell(game_cpu)} {cell(bare_cpu)} "
+                  f"{cpu_ratio[0]:5.2f}/{cpu_ratio[1]:<5.2f}")
+    print(f"the heaviest switch-in frame: {worst:.2f}x the replay's CPU (median)")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(HERE, "..", "build", "release"))
     parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--rounds", type=int, default=3, help="whole-game rounds; 0 = none")
     args = parser.parse_args()
     build = os.path.abspath(args.build)  # the runs work in a folder of their own
     encore = os.path.join(build, "host", "encore")
@@ -70,6 +163,8 @@ def main():
         figures[name][which].append(value)
 
     with tempfile.TemporaryDirectory() as work:
+        if args.rounds > 0:
+            frames_table = whole_game_frames(encore, bares[0], work, args.rounds)
         # The peaks vary by a few MB from run to run (the rasteriser's threads): medians of
         # several tours, each from a fresh data folder and replayed at once.
         for i in range(args.runs):
@@ -118,6 +213,8 @@ def main():
     row("  of it, main() to the first frame", "main", "ms")
     row("first frame to process end (median)", "exit", "ms")
     row("  of it, teardown in main()", "teardown", "ms")
+    if args.rounds > 0:
+        print_frames(*frames_table)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 // closes everything again.
 #include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,6 +30,7 @@
 #include "engine/services/java/registry/registry_java_bridge.h"
 #include "engine/services/settings.h"
 #include "game/app/app_delegate.h"
+#include "game/app/screen_manager.h"
 #include "game/promotion/promotion_server_address.h"
 #include "host/desktop_identity.h"
 #include "host/desktop_shell.h"
@@ -47,6 +49,12 @@ namespace {
 constexpr std::chrono::milliseconds kAnswerWait{10'000};
 // How long the host waits for the fixture server to listen (it starts in a few milliseconds).
 constexpr std::chrono::milliseconds kServerStartWait{10'000};
+
+double threadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
@@ -259,6 +267,13 @@ int main(int argc, char** argv) {
   const bool waitForAnswers = options->fixedStep && fixtureAnswers && options->promoFault.empty();
   bool firstFrameShown = false;
   bool windowOpen = true;
+  std::FILE* frameTimes = nullptr;
+  if (!options->frameTimes.empty() &&
+      !(frameTimes = std::fopen(options->frameTimes.c_str(), "w"))) {
+    std::fprintf(stderr, "encore: cannot write %s\n", options->frameTimes.c_str());
+    return 1;
+  }
+  long frameNumber = 0;
   while (!quitRequested && !host::stopSignal() && (windowOpen = events.poll())) {
     float dt = pacer.next();
     if (waitForAnswers && !engine::HttpClient::instance().waitUntilIdle(kAnswerWait)) {
@@ -266,7 +281,28 @@ int main(int argc, char** argv) {
                   static_cast<long long>(kAnswerWait.count()));
     }
     if (runtime.isAnimating()) screenshots.arm(runtime.getTotalTime() + dt, *renderer);
-    runtime.step(dt);
+    if (frameTimes) {
+      // The step alone (update, draw, present), on the main thread; a screen is built in the
+      // frame whose loading callback ends the switch. A line: frame, wall ms, CPU ms, screen,
+      // built, switching, captured.
+      MivoScreenManager* screens = app ? MivoScreenManager::getInstance() : nullptr;
+      const bool changingBefore = screens && screens->isChangingScene();
+      const int sceneBefore = screens ? int(screens->getCurrentScene()) : 0;
+      const bool captured = renderer->hasPendingCapture();  // a screenshot's read-back
+      const auto wallStart = std::chrono::steady_clock::now();
+      const double cpuStart = threadCpuMilliseconds();
+      runtime.step(dt);
+      const double cpu = threadCpuMilliseconds() - cpuStart;
+      const double wall = millisecondsSince(wallStart);
+      // A switch with no loading view builds in the frame it starts in.
+      const bool built = screens && !screens->isChangingScene() &&
+                         (changingBefore || int(screens->getCurrentScene()) != sceneBefore);
+      std::fprintf(frameTimes, "%ld %.3f %.3f %d %d %d %d\n", frameNumber++, wall, cpu,
+                   screens ? int(screens->getCurrentScene()) : 0, built ? 1 : 0,
+                   screens && screens->isChangingScene() ? 1 : 0, captured ? 1 : 0);
+    } else {
+      runtime.step(dt);
+    }
     if (!firstFrameShown) {
       firstFrameShown = true;
       if (!options->recordFrames.empty()) {
@@ -281,6 +317,7 @@ int main(int argc, char** argv) {
     }
     if (options->quitAfter && runtime.getTotalTime() + 1e-4 >= *options->quitAfter) break;
   }
+  if (frameTimes) std::fclose(frameTimes);
   const int stoppedBy = host::stopSignal();
   if (stoppedBy) engine::log("encore: %s: ending the run", strsignal(stoppedBy));
   if (script && !stoppedBy && (quitRequested || !windowOpen)) script->gameQuit();

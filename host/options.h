@@ -56,6 +56,9 @@ struct Options {
   std::optional<std::vector<std::string>> installedApps;
   // A file that receives every frame's drawing, for bench/bare_sdl_replay; empty = none.
   std::string recordFrames;
+  // A file that receives one line a frame: its wall and main-thread CPU milliseconds, the screen
+  // on and whether the frame built it (bench/compare_with_bare_sdl.py); empty = none.
+  std::string frameTimes;
   // Layouts to look at instead of the game, later ones drawn over earlier ones.
   std::vector<ShownLayout> layouts;
 };
