@@ -9,6 +9,7 @@
 #include "engine/layout/layout_loader.h"
 #include "engine/render/texture_cache.h"
 #include "game/state/process_singletons.h"
+#include "game/steps/portrait/save_face_view.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ struct ScreenContent {
 // screen shows at once (the home screen's buttons and bubbles, the screen stars) belong here too;
 // a name that no longer exists is skipped.
 const std::vector<ScreenContent>& screens() {
+  // The dots under the paged tool lists.
+  static const std::vector<std::string> kPageDots = {"common/page_c.png", "common/page_n.png"};
   static const std::vector<ScreenContent> table = {
       {SCENE_LOGO, {}, {"logo/logo_bj.png", "logo/logo.png"}},
       {SCENE_HOME,
@@ -30,15 +33,17 @@ const std::vector<ScreenContent>& screens() {
         "rateus/pingjia_zhongwen.png", "yinsizhengce/btn.png",
         "yinsizhengcekuang/video_loading.png"}},
       {SCENE_MAP, {"ditu_bg.csb", "ditu.csb"}, {}},
-      {SCENE_MASK, {"nursing_bg.csb", "nursing.csb", "nursing_ui.csb"}, {}},
-      {SCENE_MAKEUP, {"makeup_bg.csb", "makeup.csb", "makeup_ui.csb", "makeup_list.csb"}, {}},
+      {SCENE_MASK, {"nursing_bg.csb", "nursing.csb", "nursing_ui.csb"}, kPageDots},
+      {SCENE_MAKEUP,
+       {"makeup_bg.csb", "makeup.csb", "makeup_ui.csb", "makeup_list.csb"},
+       kPageDots},
       {SCENE_GUITAR, {"guitar_bg.csb", "guitar.csb", "guitar_ui.csb", "dressup_list.csb"}, {}},
       {SCENE_MICROPHONE,
        {"microphone_bg.csb", "microphone.csb", "microphone_ui.csb", "microphone_list.csb"},
        {}},
       {SCENE_DRESSUP,
        {"dressup_bg.csb", "dressup.csb", "dressup_ui.csb", "dressup_ui1.csb", "dressup_list.csb"},
-       {}},
+       kPageDots},
       {SCENE_TROPHY, {"trophy_bg.csb", "trophy.csb"}, {}},
       // The you-may-like panel opens over the show 1.3 s after it starts.
       {SCENE_SHOW,
@@ -123,6 +128,11 @@ void preloadScreenPictures(CURRENTSCENE scene) {
       const std::vector<std::string>& more = picturesOfLayout(layout);
       pictures.insert(pictures.end(), more.begin(), more.end());
     }
+  }
+  // The singer's look is the player's own: its pictures are named from the game state.
+  if (scene == SCENE_DRESSUP || scene == SCENE_SHOW) {
+    const std::vector<std::string> look = SaveFaceView::lookPictures(scene == SCENE_SHOW);
+    pictures.insert(pictures.end(), look.begin(), look.end());
   }
   engine::TextureCache::instance().preload(pictures);
 }

@@ -199,6 +199,28 @@ SaveFaceView* SaveFaceView::create() {
   return createView<SaveFaceView>();
 }
 
+std::vector<std::string> SaveFaceView::lookPictures(bool instruments) {
+  const MivoData* data = MivoData::getInstance();
+  std::vector<std::string> pictures;
+  const auto add = [&](const char* prefix, int number, const char* suffix) {
+    if (number >= 1) pictures.push_back(pictureName(prefix, number, suffix));
+  };
+  for (const Garment& garment : kGarments) add(garment.prefix, (data->*garment.number)(), ".png");
+  for (const BackSlot* back : {&kHairBack, &kDressBack, &kShoesBack}) {
+    const int number = (data->*back->number)();
+    if (std::find(back->itemsWithBack.begin(), back->itemsWithBack.end(), number) !=
+        back->itemsWithBack.end())
+      add(back->prefix, number, "_hou.png");
+  }
+  if (instruments) {
+    for (const Instrument* part :
+         {&kMicrophoneHead, &kMicrophoneHandle, &kMicrophoneTail, &kGuitarHead, &kGuitarBody,
+          &kGuitarNeck, &kStrapFront, &kStrapBack})
+      add(part->prefix, (data->*part->number)(), ".png");
+  }
+  return pictures;
+}
+
 void SaveFaceView::addTouFa(bool withEffect, MivoListIconView* icon) {
   addGarment(this, garmentOf(GarmentKind::Hair), withEffect, icon);
 }

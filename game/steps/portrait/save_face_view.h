@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/view/base_view.h"
 
@@ -17,6 +18,10 @@ class MivoListIconView;
 class SaveFaceView : public MivoBaseView {
  public:
   static SaveFaceView* create();
+
+  // The pictures addWornGarments draws from the game state now (back parts included) and, with
+  // `instruments`, those of the instrument parts: a screen switch decodes them ahead.
+  static std::vector<std::string> lookPictures(bool instruments);
 
   // Garment operations: with an icon, the icon flies to the slot and the slot is redrawn when
   // it lands; without one the slot is redrawn now, with a sparkle burst and chime when

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,55 @@ TEST_F(SaveFaceViewTest, InstrumentsFillTheirSlotsWithSilentBursts) {
   view->addQinTou(true);
   EXPECT_EQ(shown("qintou"), "");
   EXPECT_EQ(particlesInEffectLayer(), 16);
+}
+
+// The switch decodes these ahead of the build: they must be exactly what the build draws.
+TEST_F(SaveFaceViewTest, TheLooksPicturesAreThoseItsSlotsShow) {
+  data->setTouFa(10);  // with a back part
+  data->setErHuan(1);
+  data->setShangYi(2);
+  data->setXiaYi(2);
+  data->setXieZi(3);  // with a back part
+  data->setTouShi(0);
+  data->setXiangLian(0);
+  data->setLianYiQun(0);
+  data->setHuaTongTou(2);
+  data->setHuaTongBa(3);
+  data->setHuaTongWei(0);
+  data->setQinTou(0);
+  data->setQinTi(6);
+  data->setQinBing(7);
+  data->setQinBeiDai(1);
+  const std::vector<std::string> garments = {
+      "3/1/toufa10.png", "3/1/toufa10_hou.png", "3/1/erhuan1.png", "3/1/shangyi2.png",
+      "3/1/xiayi2.png",  "3/1/xie3.png",        "3/1/xie3_hou.png"};
+  const std::vector<std::string> instruments = {"4/ZB/HuaTongTOU2.png", "4/ZB/huatongba3.png",
+                                                "6/qinshen6.png",       "6/qinbing7.png",
+                                                "6/jiandai_qian1.png",  "6/jiandai_hou1.png"};
+  for (const auto* files : {&garments, &instruments})
+    for (const std::string& file : *files) picture(file);
+  view->addWornGarments();
+  for (auto add :
+       {&SaveFaceView::addHuaTongTou, &SaveFaceView::addHuaTongBa, &SaveFaceView::addHuaTongWei,
+        &SaveFaceView::addQinTou, &SaveFaceView::addQinTi, &SaveFaceView::addQinBing,
+        &SaveFaceView::addQinBeiDai, &SaveFaceView::addQinBeiDaiHou})
+    (view->*add)(false);
+  std::vector<std::string> drawn;
+  for (const char* name : kSlots)
+    if (std::string file = shown(name); !file.empty() && std::string(name) != "face")
+      drawn.push_back(file);
+
+  std::vector<std::string> look = SaveFaceView::lookPictures(true);
+  std::vector<std::string> all = garments;
+  all.insert(all.end(), instruments.begin(), instruments.end());
+  for (auto* list : {&drawn, &look, &all}) std::sort(list->begin(), list->end());
+  EXPECT_EQ(drawn, all);
+  EXPECT_EQ(look, all);
+  std::vector<std::string> worn = SaveFaceView::lookPictures(false);
+  std::vector<std::string> expectedWorn = garments;
+  std::sort(worn.begin(), worn.end());
+  std::sort(expectedWorn.begin(), expectedWorn.end());
+  EXPECT_EQ(worn, expectedWorn);
 }
 
 class IconFlightTest : public SaveFaceViewTest {
