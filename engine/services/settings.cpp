@@ -8,11 +8,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include <dirent.h>
-
 #include "engine/base/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scheduler.h"
+#include "engine/services/durable_file.h"
 
 namespace engine {
 namespace {
@@ -46,27 +45,6 @@ ReadResult readFile(const std::string& path, std::string& out, int& error) {
   return ReadResult::Ok;
 }
 
-bool writeAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-bool syncFolder(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
 // Creates the folder and its missing parents, owner-only.
 void makeFolders(const std::string& folder) {
   for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
@@ -86,20 +64,6 @@ std::string keepAside(const std::string& path) {
     return ::rename(path.c_str(), target.c_str()) == 0 ? target : std::string();
   }
   return {};
-}
-
-// Removes temporary files that a process killed in the middle of a write left behind.
-void removeStaleTemporaries(const std::string& folder) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
-  const std::string prefix = kTemporaryPrefix;
-  while (dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name.compare(0, prefix.size(), prefix) == 0 && name.size() == prefix.size() + 6) {
-      ::unlink((folder + "/" + name).c_str());
-    }
-  }
-  ::closedir(dir);
 }
 
 }  // namespace
@@ -123,7 +87,7 @@ void Settings::open(const std::string& folder) {
   failedWrites_ = 0;
   cancelRetry();
   makeFolders(folder_);
-  removeStaleTemporaries(folder_);
+  removeStaleTemporaries(folder_, kTemporaryPrefix);
 
   std::string text;
   int error = 0;
@@ -256,47 +220,11 @@ void Settings::reportFailure(const std::string& what, int error) {
 }
 
 bool Settings::write() {
-  // A fresh name for every write: nothing left at a fixed name (a folder, a file of someone
-  // else) can block saving.
-  std::string temporary = folder_ + "/" + kTemporaryPrefix + "XXXXXX";
-  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) {
-    const int error = errno;
-    reportFailure(
-        "could not create a temporary file in " + folder_ + " (" + std::strerror(error) + ")",
-        error);
-    return false;
-  }
-  const std::string data = settings_file::serialize(entries_);
-  std::string failed;
-  if (::fchmod(fd, 0600) != 0) {
-    failed = "could not make " + temporary + " owner-only";
-  } else if (!writeAll(fd, data)) {
-    failed = "could not write " + temporary;
-  } else if (::fsync(fd) != 0) {
-    failed = "could not flush " + temporary + " to disk";
-  }
-  int error = errno;
-  if (::close(fd) != 0 && failed.empty()) {
-    failed = "could not close " + temporary;
-    error = errno;
-  }
-  if (failed.empty() && ::rename(temporary.c_str(), path_.c_str()) != 0) {
-    failed = "could not rename " + temporary + " to " + path_;
-    error = errno;
-  }
-  if (!failed.empty()) {
-    ::unlink(temporary.c_str());
-    reportFailure(failed + " (" + std::strerror(error) + ")", error);
-    return false;
-  }
-  // The rename itself is durable only once the folder's entry is on disk.
-  if (!syncFolder(folder_)) {
-    const int error = errno;
-    reportFailure("could not flush folder " + folder_ + " (" + std::strerror(error) + ")", error);
-    return false;
-  }
-  return true;
+  const DurableWrite written =
+      writeFileDurably(folder_, kTemporaryPrefix, path_, settings_file::serialize(entries_));
+  if (written.ok()) return true;
+  reportFailure(written.failed + " (" + std::strerror(written.error) + ")", written.error);
+  return false;
 }
 
 }  // namespace engine

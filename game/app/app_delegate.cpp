@@ -4,6 +4,7 @@
 #include "engine/core/runtime.h"
 #include "engine/services/settings.h"
 #include "game/app/consent_view.h"
+#include "game/app/look_saving.h"
 #include "game/app/main_layer.h"
 #include "game/app/mivo_main.h"
 #include "game/app/screen_manager.h"
@@ -66,6 +67,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
   engine::Runtime::instance().stopAnimation();
+  // The game may not come back: what she made so far is kept now.
+  if (MivoScreenManager* screens = MivoScreenManager::getInstance()) {
+    keepLookOfScreen(screens->getCurrentScene());
+  }
 }
 
 void AppDelegate::applicationWillEnterForeground() {

@@ -11,6 +11,7 @@
 #include "game/app/ui_layer.h"
 #include "game/platform/sdk_manager.h"
 #include "game/state/local_manager.h"
+#include "game/steps/portrait/look_keeper.h"
 #include "game/view/effect_layer.h"
 
 namespace {
@@ -58,6 +59,7 @@ void MivoMain::onRun() {
   addLayer(scene, MivoUiLayer::getInstance(), "MivoUiLayer");
 
   MivoLocalManager::getInstance()->onReadLocal();
+  MivoLookKeeper::getInstance()->onReadLook();
 
   const engine::Size win = engine::Runtime::instance().getWinSize();
   const float bannerHeight = MivoSDKManager::getBannerHeight();

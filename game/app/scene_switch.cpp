@@ -11,6 +11,7 @@
 #include "game/app/home_view.h"
 #include "game/app/loading_view.h"
 #include "game/app/logo_view.h"
+#include "game/app/look_saving.h"
 #include "game/app/main_layer.h"
 #include "game/app/map_view.h"
 #include "game/app/screen_manager.h"
@@ -72,13 +73,7 @@ void setScreenStars(bool on) {
 
 void MivoScreenManager::changeScene(CURRENTSCENE scene, bool loading) {
   MivoSDKManager::hideBanner();
-  if (currentScene == SCENE_MAKEUP) {
-    // The made-up face is carried to the later steps, so it is captured before the teardown.
-    MivoMainLayer* main = MivoMainLayer::getInstance();
-    if (auto* makeup = dynamic_cast<MakeUpView*>(main ? main->getUINode() : nullptr)) {
-      makeup->onSaveFace();
-    }
-  }
+  keepLookOfScreen(currentScene);
   currentScene = scene;
   changing = true;
   clearEffects();

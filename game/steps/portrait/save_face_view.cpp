@@ -352,18 +352,13 @@ void SaveFaceView::onSaveFace() {
     engine::log("portrait: no \"face\" to capture");
     return;
   }
-  MivoData* data = MivoData::getInstance();
-  if (data->getSaveFace()) {
-    keptFace()->face = nullptr;
-    data->setSaveFace(nullptr);
-  }
+  keepSaveFace(nullptr);
   const engine::Size win = engine::Runtime::instance().getWinSize();
   const int width = static_cast<int>(win.width);
   const int height = static_cast<int>(win.height);
   engine::RenderTexture* capture = engine::RenderTexture::create(width, height);
   if (!capture) return;
-  data->setSaveFace(capture);
-  keptFace()->face = capture;
+  keepSaveFace(capture);
 
   capture->begin();
   capture->drawNode(face);
@@ -377,6 +372,11 @@ void SaveFaceView::onSaveFace() {
   capture->setContentSize({size.width * screens->getScreenNodeScaleX(face),
                            size.height * screens->getScreenNodeScaleY(face)});
   addChild(capture);
+}
+
+void SaveFaceView::keepSaveFace(engine::RenderTexture* face) {
+  keptFace()->face = face;
+  MivoData::getInstance()->setSaveFace(face);
 }
 
 void SaveFaceView::onAddSaveFace() {

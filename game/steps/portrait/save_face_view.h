@@ -8,6 +8,10 @@
 
 class MivoListIconView;
 
+namespace engine {
+class RenderTexture;
+}
+
 // The base of the screens that show the singer: it draws every worn garment and instrument
 // part into the named slots of the layout's "girl" from the game state, flies a chosen list
 // icon onto her before redrawing, makes her blink, and carries the made-up face from the
@@ -62,6 +66,9 @@ class SaveFaceView : public MivoBaseView {
   // Captures the UINode's "face" with everything painted on it into the game state, replacing
   // the capture before. Virtual so that a screen can watch the scene switch ask for it.
   virtual void onSaveFace();
+  // Makes `face` the captured face of the game state, holding the one reference kept on it and
+  // dropping the capture before; null drops it.
+  static void keepSaveFace(engine::RenderTexture* face);
   // Puts the captured face, if any, into "girl"/"face" in place of the layout's own face.
   void onAddSaveFace();
   // Blinks "girl"/"yanpi" for 0.1 s every 2.1 s while the view lives.
