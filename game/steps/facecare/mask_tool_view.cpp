@@ -53,6 +53,9 @@ struct ToolInfo {
   engine::Vec2 tip;       // the working point, in shares of the copy's size from the finger
 };
 
+// The mark on a tool already used, so a child sees what is left to do.
+constexpr const char* kUsedTick = "gou";
+
 const ToolInfo kTools[TOOL_COUNT] = {
     {"xifashui", nullptr, nullptr, "1/1/dh/DH2.png", true, nullptr, {0, 0}},
     {"pentou1", nullptr, nullptr, "1/1/dh/DH4.png", false, nullptr, {-0.25f, 0.15f}},
@@ -185,6 +188,18 @@ void MaskToolView::onExit() {
   MoveToolView::onExit();
 }
 
+void MaskToolView::addUsedTick(engine::Node* tool) {
+  if (!tool || tool->getChildByName(kUsedTick)) return;
+  engine::Sprite* tick = engine::Sprite::create("1/gou.png");
+  tick->setName(kUsedTick);
+  const engine::Size size = tool->getContentSize();
+  // At the tool's top right corner, the same size on every tool however the tool is scaled.
+  tick->setPosition(size.width * 0.85f, size.height * 0.85f);
+  tick->setScale(tool->getScaleX() != 0 ? 1 / tool->getScaleX() : 1,
+                 tool->getScaleY() != 0 ? 1 / tool->getScaleY() : 1);
+  tool->addChild(tick);
+}
+
 MaskView* MaskToolView::maskView() const {
   return dynamic_cast<MaskView*>(getParent());
 }
@@ -228,6 +243,7 @@ bool MaskToolView::onToolDropBegan(engine::Touch* touch) {
   onDropBegin(touch, kTools[tool].dragFile, kTools[tool].shown, false);
   addExtras(touch, tool);
   if (static_cast<size_t>(tool) < usedTools.size()) usedTools[static_cast<size_t>(tool)] = true;
+  addUsedTick(lifted);
   return true;
 }
 

@@ -44,6 +44,8 @@ class MaskToolView : public MoveToolView {
   // Where the lifted tool works: the finger moved by the tool's share of the floating copy.
   engine::Vec2 tipOf(engine::Touch* touch, int tool) const;
   void addExtras(engine::Touch* touch, int tool);
+  // Marks a tool as used with a small tick.
+  void addUsedTick(engine::Node* tool);
   void onFinish();
 
   void onShampoo(engine::Vec2 finger);

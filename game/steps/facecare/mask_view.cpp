@@ -9,9 +9,11 @@
 #include "engine/base/random.h"
 #include "engine/scene/sprite.h"
 #include "game/app/button_layer.h"
+#include "game/app/node_path.h"
 #include "game/app/reader_manager.h"
 #include "game/app/screen_manager.h"
 #include "game/steps/facecare/mask_tool_view.h"
+#include "game/view/first_move_hint.h"
 #include "game/view/sound_manager.h"
 
 namespace {
@@ -31,6 +33,9 @@ void setOpacityOfChildren(engine::Node* container, uint8_t opacity) {
   if (!container) return;
   for (engine::Node* child : container->getChildren()) child->setOpacity(opacity);
 }
+
+// The panel's pages have slid in by then.
+constexpr float kHintDelay = 1.2f;
 
 }  // namespace
 
@@ -54,7 +59,8 @@ void MaskView::onRun() {
     }
   }
 
-  addChild(MaskToolView::create());
+  MaskToolView* tools = MaskToolView::create();
+  addChild(tools);
 
   for (const char* absent :
        {"shuiguopian1", "shuiguopian2", "sidai", "roushunfa", "chuifengjifa"}) {
@@ -66,6 +72,14 @@ void MaskView::onRun() {
 
   onEye();
   if (MivoButtonLayer* buttons = MivoButtonLayer::getInstance()) buttons->onNextVisible(false);
+  // A first-time player is shown the first move: the shampoo onto her hair (a bubble zone).
+  if (tools && tools->getUINode()) {
+    engine::Node* zones = head->getChildByName("paopao");
+    const size_t count = zones ? zones->getChildren().size() : 0;
+    engine::Node* hair = count ? zones->getChildren()[count / 2] : head->getChildByName("zafa");
+    FirstMoveHint::showOnce("facecare", findNodeByPath(tools->getUINode(), "tool/tool1/xifashui"),
+                            hair, kHintDelay);
+  }
 }
 
 void MaskView::onEye() {

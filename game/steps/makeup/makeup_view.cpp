@@ -9,6 +9,7 @@
 #include "engine/actions/interval_actions.h"
 #include "engine/input/touch.h"
 #include "engine/scene/sprite.h"
+#include "game/app/node_path.h"
 #include "game/app/reader_manager.h"
 #include "game/app/screen_manager.h"
 #include "game/state/game_data.h"
@@ -19,6 +20,7 @@
 #include "game/toolkit/draw_manager.h"
 #include "game/trophies/trophy_award.h"
 #include "game/view/effect_layer.h"
+#include "game/view/first_move_hint.h"
 #include "game/view/sound_manager.h"
 
 namespace {
@@ -27,6 +29,8 @@ namespace {
 constexpr float kTallScreenLift = 100.0f;
 
 constexpr const char* kStartAgain = "chonglai";
+// The panel's pages have slid in by then.
+constexpr float kHintDelay = 1.2f;
 constexpr int kWobbleTag = 3201;
 constexpr float kTapSlop = 50.0f;
 constexpr float kWobbleDegrees = 14.0f;
@@ -68,6 +72,11 @@ void MakeUpView::onRun() {
     MivoLocalManager::getInstance()->onWriteLocal();
   }
   awardTrophy(2);
+  // A first-time player is shown the first move: the first pencil onto her brows.
+  if (toolView && toolView->getUINode()) {
+    FirstMoveHint::showOnce("makeup", findNodeByPath(toolView->getUINode(), "tool/tool1/meimao1"),
+                            getFacePart("meimao"), kHintDelay);
+  }
 }
 
 engine::Node* MakeUpView::getFacePart(const std::string& name) const {

@@ -24,6 +24,7 @@
 #include "game/support/game_harness.h"
 #include "game/support/screen_probes.h"
 #include "game/view/effect_layer.h"
+#include "game/view/first_move_hint.h"
 #include "game/view/sound_manager.h"
 
 namespace {
@@ -55,6 +56,10 @@ class SceneSwitchTest : public GameTest {
  protected:
   void SetUp() override {
     engine::Settings::instance().setBool("yinsi_agree", true);
+    // Steps visited before: a first visit would add a hint hand to the effect layer.
+    for (const char* step : {"facecare", "makeup"}) {
+      engine::Settings::instance().setBool(FirstMoveHint::seenKey(step), true);
+    }
     game.launch();
     game.shell().bridge().registerMethod(ENCORE_PLATFORM_HELPER_CLASS, "hideBanner", "()V",
                                          [this](const auto&) {

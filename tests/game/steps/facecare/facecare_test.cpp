@@ -23,6 +23,7 @@
 #include "game/support/screen_probes.h"
 #include "game/toolkit/draw_manager.h"
 #include "game/view/effect_layer.h"
+#include "game/view/first_move_hint.h"
 #include "game/view/sound_manager.h"
 
 namespace {
@@ -443,6 +444,55 @@ TEST_F(FaceCareTest, TappingABottleJumpsItsApplicator) {
   EXPECT_GT(tool(3, "ximiannai")->getNumberOfRunningActions(), 0u);
   EXPECT_EQ(tool(3, "ximiannaiping")->getNumberOfRunningActions(), 0u);
   EXPECT_EQ(copy(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FaceCareTest, AFirstVisitShowsTheFirstMoveUntilTheFirstTouchAndNeverAgain) {
+  const auto hint = [] {
+    return MivoEffectLayer::getInstance()->getChildByName("first_move_hint");
+  };
+  ASSERT_NE(hint(), nullptr);
+  engine::Node* hand = hint()->getChildByName("hand");
+  ASSERT_NE(hand, nullptr);
+  // It starts on the shampoo, glides up onto her and comes round again.
+  game.advance(0.6f);
+  const engine::Vec2 start = worldPositionOf(hand);
+  EXPECT_NEAR(start.x, worldPositionOf(tool(1, "xifashui")).x, 1);
+  EXPECT_GT(hand->getOpacity(), 200);
+  game.advance(1.3f);
+  EXPECT_GT(worldPositionOf(hand).y, start.y + 200);
+  game.advance(FirstMoveHint::kLoopSeconds - 1.3f);
+  EXPECT_NEAR(worldPositionOf(hand).y, start.y, 1);
+
+  // The first touch, anywhere, takes it away and still does what it does.
+  dragTo(1, "xifashui", at("zafa"));
+  EXPECT_EQ(hint(), nullptr);
+  EXPECT_TRUE(panel->getUsedTools()[0]);
+  EXPECT_TRUE(engine::Settings::instance().getBool(FirstMoveHint::seenKey("facecare")));
+
+  MivoScreenManager::getInstance()->changeScene(SCENE_MAP, false);
+  MivoScreenManager::getInstance()->changeScene(SCENE_MASK, false);
+  game.advance(2);
+  EXPECT_EQ(hint(), nullptr);
+}
+
+TEST_F(FaceCareTest, EveryToolUsedGetsATickAndTheOthersNone) {
+  dragTo(1, "xifashui", at("zafa"));
+  turnTo(3);
+  // A bottle stands for its applicator: the applicator gets the tick.
+  dragTo(3, "ximiannaiping", at("mianmo"));
+  EXPECT_NE(tool(1, "xifashui")->getChildByName("gou"), nullptr);
+  EXPECT_NE(tool(3, "ximiannai")->getChildByName("gou"), nullptr);
+  EXPECT_EQ(tool(1, "pentou1")->getChildByName("gou"), nullptr);
+  // Using a tool again adds no second tick.
+  turnTo(1);
+  dragTo(1, "xifashui", at("zafa"));
+  int ticks = 0;
+  for (engine::Node* child : tool(1, "xifashui")->getChildren()) ticks += child->getName() == "gou";
+  EXPECT_EQ(ticks, 1);
 }
 
 }  // namespace
