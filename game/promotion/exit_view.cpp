@@ -12,7 +12,9 @@
 #include "engine/input/touch.h"
 #include "engine/scene/label.h"
 #include "engine/scene/scene.h"
+#include "game/app/look_saving.h"
 #include "game/app/reader_manager.h"
+#include "game/app/screen_manager.h"
 #include "game/app/ui_layer.h"
 #include "game/platform/sdk_manager.h"
 #include "game/promotion/app_manager.h"
@@ -177,6 +179,8 @@ void TuiChuView::onTouchEnded(engine::Touch*, engine::Event*) {
         {engine::EaseBackIn::create(engine::MoveTo::create(0.5f, {width, 0})),
          engine::RemoveSelf::create()}));
   } else if (name == "tuichu") {
+    // The game ends here: what she made on the screen left open is kept first.
+    keepLookOfScreen(MivoScreenManager::getInstance()->getCurrentScene());
     MivoSDKManager::onExit();
   } else if (name == "more_apps") {
     if (engine::Scene* scene = engine::Runtime::instance().getRunningScene()) {

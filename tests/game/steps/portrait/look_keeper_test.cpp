@@ -129,3 +129,15 @@ TEST_F(LookKeeperTest, ABrokenOrMissingLookGivesTheDefaultLookAndOneLogLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LookKeeperTest, GoingToTheBackgroundKeepsWhatTheOpenScreenChanged) {
+  MivoScreenManager::getInstance()->changeScene(SCENE_DRESSUP, false);
+  MivoData::getInstance()->setTouFa(2);
+  game.sendToBackground();
+  game.relaunch();
+  EXPECT_EQ(MivoData::getInstance()->getTouFa(), 2);
+}
+
+}  // namespace
