@@ -59,6 +59,8 @@ class EventDispatcher {
   // Cancels every touch that is down (e.g. when the app goes to the background).
   void cancelAllTouches();
   bool isTouchDown(int id) const { return touches_.contains(id); }
+  // Whether any finger is on the screen.
+  bool isAnyTouchDown() const { return !touches_.empty(); }
 
   void dispatchKeyPressed(KeyCode key);
   void dispatchKeyReleased(KeyCode key);

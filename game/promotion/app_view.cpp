@@ -334,7 +334,9 @@ void AppView::onExit() {
 }
 
 bool AppView::onTouchBegan(engine::Touch* touch, engine::Event*) {
-  if (!isTouchEnabled) return false;
+  // While it slides away the panel still holds the touch: a second quick tap on "close" must
+  // not press what comes to light under it.
+  if (!isTouchEnabled) return true;
   const engine::Vec2 point = touch->getLocation();
   engine::Node* close = child(closeNode, "close");
   if (getIsClickNode(close, point)) {

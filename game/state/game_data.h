@@ -67,6 +67,7 @@ class MivoData {
   MIVO_PROPERTY(int, HuaTongWei, 1)         // microphone tail
   MIVO_PROPERTY(int, OpenTrophy, 0)         // highest trophy earned so far
   MIVO_PROPERTY(bool, IsOpenTrophy, false)  // a new trophy waits to be presented
+  MIVO_PROPERTY(int, PresentedTrophy, 0)    // highest trophy the award popup showed this run
   MIVO_PROPERTY(int, CoinNum, 0)
   MIVO_PROPERTY(int, Trophy1X, 0)  // trophy positions on the trophy screen; (0, 0) = never placed
   MIVO_PROPERTY(int, Trophy1Y, 0)

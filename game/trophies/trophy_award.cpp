@@ -21,13 +21,20 @@ bool awardTrophy(int number) {
   return true;
 }
 
-bool showPendingTrophyAward() {
+bool isTrophyAwardWaiting() {
   MivoData* data = MivoData::getInstance();
   const int level = data->getOpenTrophy();
-  if (!data->getIsOpenTrophy() || level < 1 || level > kTrophyCount) return false;
+  return data->getIsOpenTrophy() && level >= 1 && level <= kTrophyCount &&
+         level > data->getPresentedTrophy();
+}
+
+bool showPendingTrophyAward() {
+  if (!isTrophyAwardWaiting()) return false;
   MivoUiLayer* popups = MivoUiLayer::getInstance();
   TrophyOpenView* popup = popups ? TrophyOpenView::create() : nullptr;
   if (!popup) return false;
   popups->addChild(popup);
+  MivoData* data = MivoData::getInstance();
+  data->setPresentedTrophy(data->getOpenTrophy());
   return true;
 }

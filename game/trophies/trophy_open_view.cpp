@@ -11,8 +11,6 @@
 #include "engine/scene/particle_system.h"
 #include "game/app/reader_manager.h"
 #include "game/app/screen_manager.h"
-#include "game/app/ui_layer.h"
-#include "game/platform/rating_prompt_view.h"
 #include "game/state/game_data.h"
 #include "game/view/sound_manager.h"
 
@@ -21,15 +19,6 @@ namespace {
 constexpr int kTrophyCount = 4;
 // The popup shows the trophy this long before the game moves on to the trophy room.
 constexpr float kShowTime = 4.0f;
-
-bool ratingPromptWaiting() {
-  MivoUiLayer* popups = MivoUiLayer::getInstance();
-  if (!popups) return false;
-  for (engine::Node* child : popups->getChildren()) {
-    if (dynamic_cast<PingFenView*>(child)) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -67,11 +56,9 @@ void TrophyOpenView::onRun() {
   runAction(engine::Sequence::create({
       engine::DelayTime::create(kShowTime),
       engine::CallFunc::create([] {
-        // The player's own choice wins: a switch already under way (a step tapped on the map)
-        // or a rating prompt still waiting for an answer keeps the screen; the award stays
-        // pending and is presented again on the next visit to the map.
+        // A switch already under way keeps its screen; the room still sparkles when visited.
         MivoScreenManager* screens = MivoScreenManager::getInstance();
-        if (screens->isChangingScene() || ratingPromptWaiting()) return;
+        if (screens->isChangingScene()) return;
         screens->changeScene(SCENE_TROPHY, true);
       }),
       engine::RemoveSelf::create(),
@@ -79,6 +66,10 @@ void TrophyOpenView::onRun() {
 
   MivoSoundManager::getInstance()->onPlayEffect("hecai.mp3");
   onJiangBei();
+}
+
+bool TrophyOpenView::onTouchBegan(engine::Touch*, engine::Event*) {
+  return true;
 }
 
 void TrophyOpenView::onJiangBei() {

@@ -7,6 +7,8 @@
 
 #include "engine/base/random.h"
 #include "engine/core/runtime.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/input/event_listener.h"
 #include "engine/scene/label.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scroll_view.h"
@@ -178,6 +180,14 @@ TEST_F(MoreGamesPanelTest, ClosingSquashesTheButtonSlidesAwayAndEndsTheFirstPane
   EXPECT_NEAR(close->getScaleX(), sx, 1e-3);
   EXPECT_FALSE(panel->isTouchEnabled);
   EXPECT_NEAR(panel->getPositionX(), 0, 1e-3) << "waits 0.3 s before sliding";
+  // Sliding away it still holds the touches: a second quick tap reaches nothing under it.
+  int below = 0;
+  auto* under = engine::EventListenerTouchOneByOne::create();
+  under->onTouchBegan = [&below](engine::Touch*, engine::Event*) { return ++below > 0; };
+  engine::Runtime::instance().getEventDispatcher().addEventListenerWithFixedPriority(under, 1);
+  game.tapNode("app_view/*/close");
+  EXPECT_EQ(below, 0);
+  engine::Runtime::instance().getEventDispatcher().removeEventListener(under);
   EXPECT_TRUE(AppManager::getInstance()->getisFirst());
   game.advance(0.45f);
   EXPECT_NE(scene->getChildByName("app_view"), nullptr);

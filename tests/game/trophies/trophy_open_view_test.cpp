@@ -13,7 +13,6 @@
 #include "game/app/main_layer.h"
 #include "game/app/screen_manager.h"
 #include "game/app/ui_layer.h"
-#include "game/platform/rating_prompt_view.h"
 #include "game/state/game_data.h"
 #include "game/support/game_harness.h"
 #include "game/support/screen_probes.h"
@@ -176,39 +175,10 @@ TEST_F(TrophyAwardTest, ThePlayersChoiceWinsOverThePopupsSwitchToTheRoom) {
   game.advance(2.0f);
   EXPECT_EQ(currentScene(), SCENE_MASK);
   EXPECT_FALSE(screens->isChangingScene());
-  EXPECT_TRUE(MivoData::getInstance()->getIsOpenTrophy()) << "still to be presented";
+  EXPECT_TRUE(MivoData::getInstance()->getIsOpenTrophy()) << "the room still sparkles";
 
-  // Back on the map the award is presented again and leads to the room.
+  // Each award is presented once.
   screens->changeScene(SCENE_MAP, false);
-  ASSERT_NE(popup(), nullptr);
-  game.advance(4.0f);
-  EXPECT_EQ(currentScene(), SCENE_TROPHY);
-}
-
-TEST_F(TrophyAwardTest, ARatingPromptOpenedOnTheSameVisitIsNotLost) {
-  engine::Settings::instance().setBool("has_pingfen", false);
-  MivoScreenManager* screens = MivoScreenManager::getInstance();
-  awardTrophy(1);
-  for (int visit = 0; visit < 2; ++visit) {
-    screens->changeScene(SCENE_MAP, false);
-    game.advance(4.0f);  // the award waits until the visit with the prompt
-    if (visit == 0) screens->changeScene(SCENE_HOME, false);
-  }
-  // Two visits went by; the third one offers the rating prompt too.
-  awardTrophy(2);
-  screens->changeScene(SCENE_MAP, false);
-  auto promptOpen = [] {
-    for (engine::Node* child : MivoUiLayer::getInstance()->getChildren()) {
-      if (dynamic_cast<PingFenView*>(child)) return true;
-    }
-    return false;
-  };
-  ASSERT_TRUE(promptOpen());
-  ASSERT_NE(popup(), nullptr);
-  game.advance(4.0f);
-  game.advance(1.2f);
-  EXPECT_EQ(currentScene(), SCENE_MAP);
-  EXPECT_TRUE(promptOpen()) << "the prompt waits for its answer";
   EXPECT_EQ(popup(), nullptr);
 }
 
