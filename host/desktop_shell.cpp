@@ -14,7 +14,9 @@
 #include "engine/scene/sprite.h"
 #include "engine/services/java/registry/registry_java_bridge.h"
 #include "game/platform/sdk_manager.h"
+#include "host/parent_gate.h"
 #include "host/user_dirs.h"
+#include "host/web_link.h"
 
 namespace {
 
@@ -30,6 +32,9 @@ constexpr float kNativeShown = 1.0f;
 constexpr float kServicesStart = 0.2f;
 
 constexpr const char* kBannerHeight = "100";
+// Where rating the game leads: its own store page.
+constexpr const char* kRatingLink =
+    "https://play.google.com/store/apps/details?id=" ENCORE_PACKAGE_ID;
 constexpr const char* kStripName = "shell_banner";
 // Above everything the game puts into its root scene.
 constexpr int kStripZ = 1 << 20;
@@ -131,7 +136,7 @@ void DesktopShell::registerMethods(engine::RegistryJavaBridge& bridge) {
     });
   });
   plain("showAuthority");
-  plain("onCommon");
+  plain("onCommon", [this] { requestLink(kRatingLink); });
   plain("onExit", [this] {
     if (options_.quit) options_.quit();
   });
@@ -140,7 +145,9 @@ void DesktopShell::registerMethods(engine::RegistryJavaBridge& bridge) {
 
   for (const char* method : {"onApp", "onDownApp"}) {
     bridge.registerMethod(kHelperClass, method, kTextArgument, [this, method](const auto& args) {
-      record(false, method, args.empty() ? std::string() : args[0]);
+      const std::string link = args.empty() ? std::string() : args[0];
+      record(false, method, printableLink(link));
+      requestLink(link);
       return std::string();
     });
   }
@@ -153,6 +160,39 @@ void DesktopShell::registerMethods(engine::RegistryJavaBridge& bridge) {
     record(false, "getSDPictures", {}, lastPicture_);
     return lastPicture_;
   });
+}
+
+void DesktopShell::requestLink(const std::string& link) {
+  if (options_.linksOff) {
+    engine::log("shell: links are off; %s stays closed", printableLink(link).c_str());
+    return;
+  }
+  if (!isWebLink(link)) {
+    engine::log("shell: refused a link that is not http or https: %s", printableLink(link).c_str());
+    return;
+  }
+  if (gateOpen_) {
+    engine::log("shell: the grown-up gate is open already; %s waits", link.c_str());
+    return;
+  }
+  ParentGate* gate = ParentGate::show(options_.gateSeed + gatesShown_, [this, link](auto outcome) {
+    gateOpen_ = false;
+    if (outcome == ParentGate::Outcome::Cancelled) {
+      engine::log("shell: gate cancelled");
+      return;
+    }
+    if (outcome == ParentGate::Outcome::Failed) {
+      engine::log("shell: gate failed");
+      return;
+    }
+    engine::log("shell: gate passed; open %s", link.c_str());
+    opened_.push_back(link);
+    if (options_.openLink) options_.openLink(link);
+  });
+  if (!gate) return;
+  ++gatesShown_;
+  gateOpen_ = true;
+  engine::log("shell: gate shown for %s: %s", link.c_str(), gate->question().c_str());
 }
 
 std::string DesktopShell::newPicturePath() {

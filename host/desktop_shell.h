@@ -15,7 +15,10 @@ class RegistryJavaBridge;
 // asked for (height "100", with a visible placeholder strip over the bottom of the window), the
 // splash advert closes 1.5 s after it opens, the native advert 1 s after; once the game has
 // started the shell's services the installed applications are reported. Ending the application
-// quits; rating, permission requests and store links are logged, and nothing leaves the machine.
+// quits; permission requests are logged. Rating and store links ("onCommon", "onApp",
+// "onDownApp") go through the grown-up gate (ParentGate): only once it is passed does an http
+// or https link open in the desktop's browser; any other link is refused without a gate, and
+// with links off nothing shows and nothing opens.
 //
 // Every call and callback is logged, in one format input scripts and greps can rely on:
 //   shell: call NAME [ARGUMENT] [-> ANSWER]
@@ -31,6 +34,12 @@ class DesktopShell {
     std::string picturesFolder;
     // Ends the application (the game's "onExit").
     std::function<void()> quit;
+    // Opens a web link that passed the gate; unset: the link is only logged.
+    std::function<bool(const std::string&)> openLink;
+    // A locked-down machine: no gate, no link ever opens.
+    bool linksOff = false;
+    // Seeds the gate's sums (the nth gate of a run uses seed + n).
+    uint64_t gateSeed = 1;
   };
 
   // Our own package and one application of each of the fixture server's three lists, so the
@@ -58,6 +67,12 @@ class DesktopShell {
   std::vector<std::string> names() const;
   // The picture file named by the last "getSDPictures"; empty before the first.
   const std::string& lastPicture() const { return lastPicture_; }
+  // Asks to leave the game for `link`: refused unless it is a web link and links are on, else
+  // behind the gate; a gate already shown keeps its own link.
+  void requestLink(const std::string& link);
+  // The links handed to the browser so far, oldest first.
+  const std::vector<std::string>& openedLinks() const { return opened_; }
+  bool linksOff() const { return options_.linksOff; }
 
  private:
   void registerMethods(engine::RegistryJavaBridge& bridge);
@@ -73,4 +88,7 @@ class DesktopShell {
   bool bannerWanted_ = false;
   std::string lastPicture_;
   int pictureNumber_ = 0;
+  std::vector<std::string> opened_;
+  uint64_t gatesShown_ = 0;
+  bool gateOpen_ = false;
 };

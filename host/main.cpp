@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@
 #include "host/promo_server_process.h"
 #include "host/script_runner.h"
 #include "host/signals.h"
+#include "host/web_link.h"
 
 namespace {
 // How long a fixed-step frame waits for the fixture server before it gives up on repeatability.
@@ -84,6 +86,17 @@ bool withinMemory(int limitMb) {
 #else
   ::_exit(status);
 #endif
+}
+
+// Links off for a locked-down machine (the flag, or the stored setting); else a passed gate
+// opens the browser, except headless, where there is no desktop to show it and links are
+// only logged. Scripted runs ask the same sums every time.
+void configureLinks(const host::Options& options, DesktopShell::Options& shell) {
+  engine::Settings& settings = engine::Settings::instance();
+  if (options.keepNoLinks) settings.setBool("no_links", *options.keepNoLinks);
+  shell.linksOff = options.noLinks || settings.getBool("no_links");
+  if (!options.headless) shell.openLink = openInBrowser;
+  if (!options.fixedStep) shell.gateSeed = std::random_device{}();
 }
 
 }  // namespace
@@ -148,6 +161,7 @@ int main(int argc, char** argv) {
   DesktopShell::Options shellOptions;
   if (options->installedApps) shellOptions.installedApps = *options->installedApps;
   shellOptions.quit = [&quitRequested] { quitRequested = true; };
+  configureLinks(*options, shellOptions);
   DesktopShell shell(*bridgeOwner, std::move(shellOptions));
   engine::JavaBridge::setInstance(std::move(bridgeOwner));
 

@@ -174,6 +174,18 @@ const std::vector<Flag>& flags() {
          o.installedApps = std::move(packages);
          return true;
        }},
+      {"--no-links",
+       {},
+       "no way out of the game this run: no store, rating or promoted-game link opens",
+       [](Options& o, auto) { return o.noLinks = true; }},
+      {"--keep-no-links",
+       {"on|off"},
+       "store whether links stay off for every later run (the setting no_links)",
+       [](Options& o, auto v) {
+         if (v[0] != "on" && v[0] != "off") return false;
+         o.keepNoLinks = v[0] == "on";
+         return true;
+       }},
       {"--show-layout",
        {"FILE"},
        "look at the layout FILE instead of the game (repeatable, later ones on top)",

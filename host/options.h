@@ -54,6 +54,10 @@ struct Options {
   int maxMemoryMb = 0;
   // The package identifiers the desktop shell reports as installed; unset = its default few.
   std::optional<std::vector<std::string>> installedApps;
+  // No way out of the game for this run (no gate, no link opens).
+  bool noLinks = false;
+  // Stores the setting "no_links" for later runs when set.
+  std::optional<bool> keepNoLinks;
   // A file that receives every frame's drawing, for bench/bare_sdl_replay; empty = none.
   std::string recordFrames;
   // A file that receives one line a frame: its wall and main-thread CPU milliseconds, the screen

@@ -92,7 +92,12 @@ def compose():
         "tap MivoUiLayer/*/*/bg/queren",
         "wait 0.2",
         "expect setting has_pingfen true",
-        "expect children MivoUiLayer * 0")
+        "expect children MivoUiLayer * 0",
+        "# Rating leaves the game: the grown-up gate asks first; here it is closed.",
+        "expect exists parent_gate",
+        "tap parent_gate/card/close",
+        "wait 0.1",
+        "expect missing parent_gate")
     open_steps(2)
     say("", "# Step 2: makeup.")
     say(*body(makeup, r"tap MivoMainLayer/\*/\*/step2", "07_makeup_"))

@@ -146,9 +146,13 @@ void MivoScreenManager::loadingCallBack() {
       break;
     }
     case SCENE_MAP:
-      // One dialog at a time: a waiting award goes first and the rating prompt keeps its turn
-      // (its count stands) for a later visit.
-      if (!isTrophyAwardWaiting()) PingFenManager::getInstance()->check_add_pingfen();
+      // One dialog at a time: a waiting award goes first, a rating prompt due now comes on the
+      // next visit.
+      if (isTrophyAwardWaiting()) {
+        PingFenManager::getInstance()->postpone_pingfen();
+      } else {
+        PingFenManager::getInstance()->check_add_pingfen();
+      }
       MivoSDKManager::showBanner();
       view = MapView::create();
       break;

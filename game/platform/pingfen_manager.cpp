@@ -20,3 +20,7 @@ bool PingFenManager::check_add_pingfen() {
   layer->addChild(prompt);
   return true;
 }
+
+void PingFenManager::postpone_pingfen() {
+  if (visits < 2) ++visits;
+}

@@ -13,6 +13,9 @@ class PingFenManager {
 
   // Called each time the map is built; answers whether it opened the rating prompt.
   bool check_add_pingfen();
+  // Called instead when another dialog has the map (a trophy award): the visit counts, but an
+  // offer due on it waits for the next visit.
+  void postpone_pingfen();
 
  private:
   PingFenManager() = default;

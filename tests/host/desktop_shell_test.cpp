@@ -87,7 +87,9 @@ TEST_F(DesktopShellTest, LogsEveryCallAndCallbackInOneFormat) {
   advance(1.5f);
   EXPECT_EQ(log.lines(), (std::vector<std::string>{
                              "shell: call showSplash", "shell: call getBannerHeight -> 100",
-                             "shell: call onApp market://x", "shell: callback onSplashClose"}));
+                             "shell: call onApp market://x",
+                             "shell: refused a link that is not http or https: market://x",
+                             "shell: callback onSplashClose"}));
   EXPECT_EQ(names(),
             (std::vector<std::string>{"showSplash", "getBannerHeight", "onApp", "onSplashClose"}));
   EXPECT_EQ(shell->callCount("onSplashClose"), 0) << "callbacks are not calls";

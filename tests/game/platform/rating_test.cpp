@@ -92,6 +92,18 @@ TEST_F(RatingPromptTest, OnceAcceptedTheCountStillCyclesButNoPromptOpens) {
   EXPECT_EQ(popupsOfKind<PingFenView>(), 1);
 }
 
+TEST_F(RatingPromptTest, AVisitGivenToAnAwardCountsButAnOfferDueOnItWaitsForTheNext) {
+  PingFenManager* manager = PingFenManager::getInstance();
+  manager->postpone_pingfen();
+  EXPECT_FALSE(manager->check_add_pingfen());
+  EXPECT_TRUE(manager->check_add_pingfen()) << "the third visit";
+  EXPECT_FALSE(manager->check_add_pingfen());
+  EXPECT_FALSE(manager->check_add_pingfen());
+  manager->postpone_pingfen();
+  manager->postpone_pingfen();
+  EXPECT_TRUE(manager->check_add_pingfen()) << "the first visit without an award";
+}
+
 TEST_F(RatingPromptTest, SitsScaledInTheWindowCentreAboveTheMapAndTakesEveryTouch) {
   ASSERT_EQ(visitMap(3), 1);
   engine::Node* prompt = MivoUiLayer::getInstance()->getChildren().back();
