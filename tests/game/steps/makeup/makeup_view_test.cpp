@@ -17,6 +17,7 @@
 #include "game/app/main_layer.h"
 #include "game/app/node_path.h"
 #include "game/app/screen_manager.h"
+#include "game/app/ui_layer.h"
 #include "game/state/game_data.h"
 #include "game/steps/makeup/makeup_list_icon_view.h"
 #include "game/steps/makeup/makeup_list_view.h"
@@ -402,6 +403,9 @@ TEST_F(MakeUpTest, LeavingCapturesThePaintedFaceAndTheNextVisitShowsItAndPaintsO
   // The face on screen: the 440 x 540 face box at the layout's 1.2, fitted into 720 x 1280.
   const float onScreen = 1.2f * 720.0f / 680.0f;
   MivoScreenManager::getInstance()->changeScene(SCENE_MAP, false);
+  // The map's award popup for trophy 2 holds every touch; the loading view's switch would have
+  // taken it away with the popup layer, this direct one does not.
+  MivoUiLayer::getInstance()->removeAllChildren();
   engine::RenderTexture* face = data->getSaveFace();
   ASSERT_NE(face, nullptr);
   EXPECT_NEAR(face->getContentSize().width, 440 * onScreen, 0.01f);
