@@ -11,10 +11,9 @@
 #include "engine/core/runtime.h"
 #include "engine/scene/scene.h"
 #include "engine/services/java_bridge.h"
-#include "game/app/bg_layer.h"
 #include "game/app/button_layer.h"
-#include "game/app/main_layer.h"
 #include "game/app/screen_manager.h"
+#include "game/platform/screen_lift.h"
 #include "game/policy/policy_popup_view.h"
 #include "game/promotion/app_manager.h"
 #include "game/state/game_data.h"
@@ -55,12 +54,6 @@ void setBannerPlaceholdersVisible(bool visible) {
   for (const char* name : {"banner_bg", "__ads"}) {
     if (engine::Node* placeholder = scene->getChildByName(name)) placeholder->setVisible(visible);
   }
-}
-
-// The main and background layers sit `y` above the bottom edge (the banner's height, or 0).
-void liftScreenLayers(float y) {
-  if (MivoMainLayer* main = MivoMainLayer::getInstance()) main->setPositionY(y);
-  if (MivoBgLayer* bg = MivoBgLayer::getInstance()) bg->setPositionY(y);
 }
 
 }  // namespace

@@ -115,11 +115,12 @@ TEST_F(ShellCallbacks, BannerLoadedLiftsTheScreenLayersAndClosedKeepsItAway) {
   game->advance(1.0f / 60);
   EXPECT_TRUE(MivoData::getInstance()->getBannerSuccess());
   EXPECT_EQ(takeCalls(), std::vector<std::string>{"getBannerHeight"});
+  game->advance(0.3f);  // the layers' slide
   EXPECT_FLOAT_EQ(MivoMainLayer::getInstance()->getPositionY(), 100);
   EXPECT_TRUE(game->find("banner_bg")->isVisible());
 
   send("ADBannerManager.onBannerClose");
-  game->advance(1.0f / 60);
+  game->advance(0.35f);
   EXPECT_TRUE(MivoData::getInstance()->getBannerClose());
   EXPECT_FLOAT_EQ(MivoMainLayer::getInstance()->getPositionY(), 0);
   EXPECT_FALSE(game->find("banner_bg")->isVisible());

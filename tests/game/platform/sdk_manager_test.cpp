@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/runtime.h"
+#include "engine/input/event_dispatcher.h"
 #include "engine/services/java/registry/registry_java_bridge.h"
 #include "engine/services/settings.h"
 #include "game/app/bg_layer.h"
 #include "game/app/main_layer.h"
 #include "game/app/screen_manager.h"
+#include "game/platform/screen_lift.h"
 #include "game/promotion/app_manager.h"
 #include "game/state/game_data.h"
 #include "game/support/game_harness.h"
@@ -41,7 +44,9 @@ class SdkManagerTest : public GameTest {
             MivoBgLayer::getInstance()->getPositionY(), game.find("banner_bg")->isVisible(),
             game.find("__ads")->isVisible()};
   }
+  // After the layers' slide.
   void expectBanner(float y, bool shown) {
+    game.advance(kScreenLiftTime);
     Banner b = banner();
     EXPECT_FLOAT_EQ(b.mainY, y);
     EXPECT_FLOAT_EQ(b.bgY, y);
@@ -87,6 +92,42 @@ TEST_F(SdkManagerTest, ABannerLoadedWhileHiddenWaitsForTheNextShowAndHidingForge
   expectBanner(0, false);
   MivoSDKManager::onBannerSuccess();
   expectBanner(90, true);
+}
+
+TEST_F(SdkManagerTest, TheLayersSlideToTheBannerAndHoldStillWhileAFingerIsDown) {
+  launchOn(SCENE_MAKEUP);
+  engine::EventDispatcher& input = engine::Runtime::instance().getEventDispatcher();
+  auto mainY = [] { return MivoMainLayer::getInstance()->getPositionY(); };
+  MivoSDKManager::showBanner();
+  MivoSDKManager::onBannerSuccess();
+  EXPECT_FLOAT_EQ(mainY(), 0) << "no jump";
+  game.advance(0.15f);
+  const float halfway = mainY();
+  EXPECT_GT(halfway, 20);
+  EXPECT_LT(halfway, 80);
+  EXPECT_FLOAT_EQ(MivoBgLayer::getInstance()->getPositionY(), halfway);
+
+  // A finger comes down mid-slide: nothing moves under it, however long it stays.
+  input.dispatchTouchBegan(0, {360, 400});
+  game.advance(2);
+  EXPECT_FLOAT_EQ(mainY(), halfway);
+  input.dispatchTouchEnded(0, {360, 400});
+  game.advance(0.2f);
+  EXPECT_FLOAT_EQ(mainY(), 100);
+
+  // Going down waits for the finger too, and starts from wherever the layers are.
+  input.dispatchTouchBegan(0, {360, 400});
+  MivoSDKManager::hideBanner();
+  game.advance(1);
+  EXPECT_FLOAT_EQ(mainY(), 100);
+  input.dispatchTouchEnded(0, {360, 400});
+  game.advance(0.1f);
+  MivoSDKManager::showBanner();
+  MivoSDKManager::onBannerSuccess();
+  const float turned = mainY();
+  EXPECT_LT(turned, 100);
+  game.advance(kScreenLiftTime);
+  EXPECT_FLOAT_EQ(mainY(), 100);
 }
 
 TEST_F(SdkManagerTest, AClosedBannerStaysAwayUntilTheButtonLayerLiftsTheBanTwoMinutesLater) {
