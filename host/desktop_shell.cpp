@@ -8,12 +8,10 @@
 #include "engine/base/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scheduler.h"
-#include "engine/render/image.h"
-#include "engine/scene/label.h"
 #include "engine/scene/scene.h"
-#include "engine/scene/sprite.h"
 #include "engine/services/java/registry/registry_java_bridge.h"
 #include "game/platform/sdk_manager.h"
+#include "host/house_banner.h"
 #include "host/parent_gate.h"
 #include "host/user_dirs.h"
 #include "host/web_link.h"
@@ -210,26 +208,17 @@ std::string DesktopShell::newPicturePath() {
 void DesktopShell::showStrip(bool shown) {
   engine::Scene* scene = engine::Runtime::instance().getRunningScene();
   if (!scene) return;
-  engine::Node* strip = scene->getChildByName(kStripName);
+  auto* banner = dynamic_cast<HouseBanner*>(scene->getChildByName(kStripName));
   if (!shown) {
-    if (strip) strip->removeFromParent();
+    if (banner) banner->leave();
     return;
   }
-  if (strip) return;
-  const engine::Size win = engine::Runtime::instance().getWinSize();
-  const float height = std::stof(kBannerHeight);
-  strip = engine::Node::create();
-  scene->addChild(strip, kStripZ, kStripName);
-  engine::Image pixel(1, 1);
-  pixel.setPixel(0, 0, {250, 214, 92, 255});
-  if (engine::Sprite* ground = engine::Sprite::createWithImage(pixel)) {
-    ground->setAnchorPoint({0, 0});
-    ground->setScale(win.width, height);
-    strip->addChild(ground);
+  if (banner) {
+    banner->stay();
+    return;
   }
-  if (engine::Label* text = engine::Label::create("Advert", "", height * 0.4f)) {
-    text->setTextColor({90, 60, 20, 255});
-    text->setPosition(win.width / 2, height / 2);
-    strip->addChild(text);
-  }
+  // With links off the band stays plain: a game that cannot be opened is not offered.
+  banner = HouseBanner::create(std::stof(kBannerHeight), !options_.linksOff,
+                               [this](const std::string& link) { requestLink(link); });
+  if (banner) scene->addChild(banner, kStripZ, kStripName);
 }

@@ -12,7 +12,7 @@ class RegistryJavaBridge;
 // The platform shell of the desktop, in place of the Java application shell: it answers every
 // static method of the platform helper class through the registry Java bridge and sends the
 // native callbacks the game waits for, like a friendly shell. A banner "loads" 0.5 s after it is
-// asked for (height "100", with a visible placeholder strip over the bottom of the window), the
+// asked for (height "100", filled with our own house banner, HouseBanner), the
 // splash advert closes 1.5 s after it opens, the native advert 1 s after; once the game has
 // started the shell's services the installed applications are reported. Ending the application
 // quits; permission requests are logged. Rating and store links ("onCommon", "onApp",

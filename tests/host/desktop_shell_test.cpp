@@ -113,7 +113,7 @@ TEST_F(DesktopShellTest, TheAdvertsCloseByThemselvesAndTheInstalledAppsFollowThe
   EXPECT_EQ(names().size(), 6u);
 }
 
-TEST_F(DesktopShellTest, ABannerLoadsWithAVisibleStripUnlessHiddenFirst) {
+TEST_F(DesktopShellTest, ABannerLoadsIntoAVisibleBandUnlessHiddenFirst) {
   call("showBanner");
   advance(0.4f);
   call("hideBanner");
@@ -131,6 +131,7 @@ TEST_F(DesktopShellTest, ABannerLoadsWithAVisibleStripUnlessHiddenFirst) {
   EXPECT_EQ(strip, scene->getChildren().back()) << "drawn above everything";
 
   call("hideBanner");
+  advance(0.1f);  // it rides down with the game's layers, here never lifted
   EXPECT_EQ(scene->getChildByName("shell_banner"), nullptr);
 }
 
