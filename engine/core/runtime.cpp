@@ -159,6 +159,7 @@ void Runtime::reset() {
   frameCount_ = 0;
   renderer_ = nullptr;
   frameRenderer_ = nullptr;
+  Node::forgetReportedMissingNodes();
   drainCompletely();
 }
 

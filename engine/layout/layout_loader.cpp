@@ -2,7 +2,9 @@
 #include "engine/layout/layout_loader.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/base/log.h"
 #include "engine/layout/content_path.h"
@@ -117,10 +119,23 @@ Node* build(const Document& document) {
 Node* load(const std::string& file) {
   std::optional<Document> document = readDocument(file);
   Node* root = document ? build(*document) : nullptr;
-  if (root) return root;
-  Node* empty = Node::create();
-  empty->setAnchorPoint(Vec2(0, 0));
-  return empty;
+  if (!root) {
+    root = Node::create();
+    root->setAnchorPoint(Vec2(0, 0));
+  }
+  markBuiltFrom(root, file);
+  return root;
+}
+
+void markBuiltFrom(Node* root, const std::string& file) {
+  const auto name = std::make_shared<const std::string>(file);
+  std::vector<Node*> pending{root};
+  while (!pending.empty()) {
+    Node* node = pending.back();
+    pending.pop_back();
+    node->setSourceFile(name);
+    for (Node* child : node->getChildren()) pending.push_back(child);
+  }
 }
 
 namespace {

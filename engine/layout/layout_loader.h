@@ -21,8 +21,12 @@ constexpr uint64_t kMaxLayoutFileBytes = 4u << 20;
 
 // The node tree of a layout file, autoreleased and never null. The root's anchor is its
 // bottom-left corner and its content size the document's size. A missing or broken file gives
-// an empty node and one log line naming the file.
+// an empty node and one log line naming the file. Every node built carries the file's name, so
+// a screen's lookup of a node the file lacks logs a line naming both (Node::getChildByName).
 Node* load(const std::string& file);
+
+// Marks every node of the tree under `root` as built from `file` (load does it).
+void markBuiltFrom(Node* root, const std::string& file);
 
 // The timeline of a layout file, not yet running; autoreleased and never null. A file without
 // a timeline gives one of 0 frames; a missing or broken file the same and one log line.

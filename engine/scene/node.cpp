@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
 
 #include "engine/actions/action.h"
 #include "engine/actions/action_manager.h"
@@ -169,7 +170,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeChildByName(const std::string& name, bool cleanup) {
-  if (Node* child = getChildByName(name)) removeChild(child, cleanup);
+  if (Node* child = findChildByName(name)) removeChild(child, cleanup);
 }
 
 void Node::removeAllChildren() {
@@ -180,10 +181,47 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
   while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
 }
 
-Node* Node::getChildByName(const std::string& name) const {
+namespace {
+
+// Missing layout nodes reported so far, as file and path. Bounded: a hostile layout looked up
+// by many names cannot grow it without end.
+constexpr size_t kMostMissingNodesReported = 1000;
+
+// Never destroyed: a lookup from another static object's destructor still finds it.
+std::set<std::string>& reportedMissingNodes() {
+  static auto* reported = new std::set<std::string>;
+  return *reported;
+}
+
+}  // namespace
+
+Node* Node::findChildByName(const std::string& name) const {
   for (Node* child : children_)
     if (child->name_ == name) return child;
   return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+  if (Node* child = findChildByName(name)) return child;
+  if (!sourceFile_) return nullptr;
+  // The path from the file's root, as input scripts write it (an unnamed node is "*").
+  std::string path = name;
+  for (const Node* node = this; node->parent_ && node->parent_->sourceFile_ == sourceFile_;
+       node = node->parent_) {
+    path = (node->name_.empty() ? std::string("*") : node->name_) + "/" + path;
+  }
+  std::set<std::string>& reported = reportedMissingNodes();
+  if (reported.size() >= kMostMissingNodesReported) return nullptr;
+  if (!reported.insert(*sourceFile_ + '\n' + path).second) return nullptr;
+  log("layout: node \"%s\" not found in \"%s\"", path.c_str(), sourceFile_->c_str());
+  if (reported.size() == kMostMissingNodesReported) {
+    log("layout: %zu missing nodes reported; no more are", kMostMissingNodesReported);
+  }
+  return nullptr;
+}
+
+void Node::forgetReportedMissingNodes() {
+  reportedMissingNodes().clear();
 }
 
 Node* Node::getChildByTag(int tag) const {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -69,9 +70,20 @@ class Node : public Ref {
   void removeChildByName(const std::string& name, bool cleanup = true);
   void removeAllChildren();
   void removeAllChildrenWithCleanup(bool cleanup);
-  // The first direct child with this name / tag, or null.
+  // The first direct child with this name / tag, or null. A name missing under a node built from
+  // a layout file logs one line naming the file and the node, once per node and file: a screen
+  // looks up the nodes its layout must have. (Nodes the code adds itself stay quiet.)
   Node* getChildByName(const std::string& name) const;
   Node* getChildByTag(int tag) const;
+  // The first direct child with this name, or null, without a word: for a child that may or
+  // may not be there (one the code adds itself, a search).
+  Node* findChildByName(const std::string& name) const;
+  // The layout file this node was built from (the loader sets it on every node it builds), or
+  // null.
+  void setSourceFile(std::shared_ptr<const std::string> file) { sourceFile_ = std::move(file); }
+  const std::string* getSourceFile() const { return sourceFile_.get(); }
+  // Forgets which missing nodes were reported (a fresh runtime reports them again).
+  static void forgetReportedMissingNodes();
   // Direct children in draw order.
   const std::vector<Node*>& getChildren() const { return children_; }
   size_t getChildrenCount() const { return children_.size(); }
@@ -210,6 +222,7 @@ class Node : public Ref {
   Node* parent_ = nullptr;
   std::vector<Node*> children_;  // retained, in draw order
   std::string name_;
+  std::shared_ptr<const std::string> sourceFile_;
   int tag_ = kInvalidTag;
   int localZOrder_ = 0;
 

@@ -13,7 +13,8 @@ namespace {
 // name with that tag), so nodes that share a name can be told apart by their tags.
 engine::Node* childOf(const engine::Node* node, std::string_view segment) {
   const size_t colon = segment.find(':');
-  if (colon == std::string_view::npos) return node->getChildByName(std::string(segment));
+  // Quiet: paths are searched, through "*" too, and a miss is the caller's answer.
+  if (colon == std::string_view::npos) return node->findChildByName(std::string(segment));
   const std::string_view name = segment.substr(0, colon);
   const std::string_view digits = segment.substr(colon + 1);
   int tag = 0;

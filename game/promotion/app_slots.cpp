@@ -97,7 +97,7 @@ void pollEveryTenthSecond(engine::Node* owner, int tag, std::function<void()> ch
 bool hasChildNamed(engine::Node* parent, std::initializer_list<const char*> names) {
   if (!parent) return false;
   for (const char* name : names) {
-    if (parent->getChildByName(name)) return true;
+    if (parent->findChildByName(name)) return true;
   }
   return false;
 }

@@ -53,7 +53,7 @@ std::vector<engine::Node*> MivoDropView::getShadowNodes(engine::Node* node) {
 }
 
 bool MivoDropView::hasToolGroups() const {
-  return UINode && UINode->getChildByName("tool");
+  return UINode && UINode->findChildByName("tool");
 }
 
 void MivoDropView::onDropBegin(engine::Touch* touch, const std::string& fileName, bool visible,

@@ -71,10 +71,8 @@ void MivoListView::addIconView(std::vector<engine::RefPtr<MivoListIconView>> new
   direction = newDirection;
 
   engine::Node* area = getQuYu();
-  if (!area) {
-    engine::log("item list: the layout has no node \"%s\", no table", kAreaName);
-    return;
-  }
+  // Without the area there is no table; the lookup has said which layout lacks it.
+  if (!area) return;
   engine::TableView* table = engine::TableView::create(this, area->getContentSize());
   if (!table) return;
   table->setDirection(direction == LIST_VERTICAL ? engine::ScrollView::Direction::Vertical

@@ -152,7 +152,7 @@ void startDripping(engine::Node* patch) {
 }
 
 void stopDripping(engine::Node* patch) {
-  while (engine::Node* drop = patch->getChildByName(kDripName)) drop->removeFromParent();
+  while (engine::Node* drop = patch->findChildByName(kDripName)) drop->removeFromParent();
 }
 
 // The bubble shrinks away; a bubble already going is left to finish.
@@ -189,7 +189,7 @@ void MaskToolView::onExit() {
 }
 
 void MaskToolView::addUsedTick(engine::Node* tool) {
-  if (!tool || tool->getChildByName(kUsedTick)) return;
+  if (!tool || tool->findChildByName(kUsedTick)) return;
   engine::Sprite* tick = engine::Sprite::create("1/gou.png");
   tick->setName(kUsedTick);
   const engine::Size size = tool->getContentSize();

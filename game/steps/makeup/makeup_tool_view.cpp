@@ -164,7 +164,8 @@ bool MakeUpToolView::onToolDropBegan(engine::Touch* touch) {
     if (tool->kind == ToolKind::Shadow) tip = getYanYingTou();
     if (tool->kind == ToolKind::Liner) tip = getYanXianTou();
     if (tool->kind == ToolKind::Blush) tip = getSaiHongTou();
-    engine::Node* tou = pressed->getChildByName("tou");
+    // Only the brushes that show a tip have one.
+    engine::Node* tou = tip.empty() ? nullptr : pressed->getChildByName("tou");
     if (!tip.empty() && tou) {
       engine::Sprite* tipSprite = engine::Sprite::create(tip);
       tipSprite->setPosition(tou->getPosition());

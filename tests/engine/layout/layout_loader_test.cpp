@@ -218,5 +218,34 @@ TEST_F(LayoutLoaderTest, MissingOrBrokenFilesGiveAnEmptyNodeAndOneLine) {
   EXPECT_TRUE(log.lines().empty());
 }
 
+// A screen finds its parts by name; a part its layout lacks is one line naming the file and the
+// node's path, once, however often it is looked up. A quiet lookup, or one under a node the code
+// added, says nothing; a layout loaded into another names its own file.
+TEST_F(LayoutLoaderTest, ANodeTheLayoutLacksIsReportedOnceNamingTheFileAndThePath) {
+  const std::string screen = write("screen.csb", R"({ "root": { "children": [
+      { "name": "di", "children": [ { "name": "agree" } ] }, { "children": [] } ] } })");
+  const std::string row = write("row.csb", R"({ "root": { "children": [ { "name": "slot" } ] } })");
+  Node* root = load(screen);
+  Node* di = root->getChildByName("di");
+  ASSERT_NE(di, nullptr);
+  Node* inner = load(row);
+  di->addChild(inner);
+  inner->setName("row");
+  LogCapture log;
+  EXPECT_NE(di->getChildByName("agree"), nullptr);
+  EXPECT_EQ(log.lines().size(), 0u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(di->getChildByName("close"), nullptr);
+  EXPECT_EQ(root->getChildren()[1]->getChildByName("x"), nullptr);
+  EXPECT_EQ(inner->getChildByName("slot2"), nullptr);
+  EXPECT_EQ(di->findChildByName("spinner"), nullptr);
+  Node* added = Node::create();
+  di->addChild(added);
+  EXPECT_EQ(added->getChildByName("ring"), nullptr);
+  ASSERT_EQ(log.lines().size(), 3u);
+  EXPECT_EQ(log.count("layout: node \"di/close\" not found in \"screen.csb\""), 1);
+  EXPECT_EQ(log.count("layout: node \"*/x\" not found in \"screen.csb\""), 1);
+  EXPECT_EQ(log.count("layout: node \"slot2\" not found in \"row.csb\""), 1);
+}
+
 }  // namespace
 }  // namespace engine::layout

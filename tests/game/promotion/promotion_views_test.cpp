@@ -284,7 +284,7 @@ TEST_F(BubbleTest, ABubbleWaitingForItsIconOpensNothingAndAPlacedOneOpensItsAppl
   deliverIcon("xin_", "n1");
   game.advance(0.2f);
   EXPECT_EQ(first->getName(), "n1");
-  EXPECT_EQ(first->getChildByName("app_loading"), nullptr);
+  EXPECT_EQ(first->findChildByName("app_loading"), nullptr);
   EXPECT_EQ(labelOf(game.find("*/add_more/name_root")->getChildByTag(first->getTag())), "n1");
   game.tapNode("*/add_more/anzhuang_root/anzhuang1");
   EXPECT_EQ(openedLinks(game), std::vector<std::string>{"market://details?id=com.n1"});
