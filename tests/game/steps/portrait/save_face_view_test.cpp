@@ -275,11 +275,14 @@ TEST_F(SaveFaceViewTest, TheLooksPicturesAreThoseItsSlotsShow) {
   for (const auto* files : {&garments, &instruments})
     for (const std::string& file : *files) picture(file);
   view->addWornGarments();
-  for (auto add :
-       {&SaveFaceView::addHuaTongTou, &SaveFaceView::addHuaTongBa, &SaveFaceView::addHuaTongWei,
-        &SaveFaceView::addQinTou, &SaveFaceView::addQinTi, &SaveFaceView::addQinBing,
-        &SaveFaceView::addQinBeiDai, &SaveFaceView::addQinBeiDaiHou})
-    (view->*add)(false);
+  view->addHuaTongTou(false);
+  view->addHuaTongBa(false);
+  view->addHuaTongWei(false);
+  view->addQinTou(false);
+  view->addQinTi(false);
+  view->addQinBing(false);
+  view->addQinBeiDai(false);
+  view->addQinBeiDaiHou(false);
   std::vector<std::string> drawn;
   for (const char* name : kSlots)
     if (std::string file = shown(name); !file.empty() && std::string(name) != "face")
