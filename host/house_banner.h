@@ -40,7 +40,7 @@ class HouseBanner : public engine::Node {
 
  private:
   bool build(float height, bool promote, std::function<void(const std::string&)> tapped);
-  void update(float dt);
+  void update(float dt) override;
   void showNext();
   bool hit(engine::Vec2 world) const;
 

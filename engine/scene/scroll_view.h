@@ -143,7 +143,6 @@ class ScrollView : public Node, public TouchHandler {
   Vec2 animTo_;
   double animElapsed_ = 0;
   double animDuration_ = 0;
-  double moveClock_ = 0;  // seconds since the last finger move, for the glide speed
   double lastMoveTime_ = 0;
 };
 
