@@ -20,6 +20,7 @@ while [ -z "$window" ] && kill -0 $game 2>/dev/null; do
 done
 if [ -z "$window" ]; then
   wait $game
+  : >no_window
   exit 3
 fi
 # The script writes the picture once the button is on the screen (at most a minute).
