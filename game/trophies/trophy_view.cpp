@@ -62,6 +62,27 @@ engine::Node* TrophyView::part(const std::string& name) const {
   return getUINode() ? getUINode()->getChildByName(name) : nullptr;
 }
 
+namespace {
+
+// The bottom of the name plate drawn in the background picture, in its 680 x 1024 layout (y up).
+constexpr float kPlateBottom = 1024 - 250;
+
+// The background covers the window and the room fits it: on a window wider than the design the
+// two scale apart and the top shelf's trophies would stand over the plate. The room then moves
+// down until they clear it (there is room below the lower shelf on such windows).
+void keepShelvesBelowThePlate(engine::Node* background, engine::Node* room) {
+  engine::Node* top = room->getChildByName("jiangbeihui_1");
+  if (!background || !top || !room->getParent()) return;
+  const float plate = background->convertToWorldSpace({340, kPlateBottom}).y;
+  const float shelfTop = room->convertToWorldSpace({0, top->getBoundingBox().maxY()}).y;
+  if (shelfTop <= plate) return;
+  const engine::Vec2 moved = room->getParent()->convertToNodeSpace({0, plate - shelfTop}) -
+                             room->getParent()->convertToNodeSpace({0, 0});
+  room->setPositionY(room->getPositionY() + moved.y);
+}
+
+}  // namespace
+
 void TrophyView::onRun() {
   engine::Node* background =
       MivoReaderManager::getNodeFromStudio680_1024("trophy_bg.csb", ALIGN_CENTER, SCALE_BIG);
@@ -72,6 +93,7 @@ void TrophyView::onRun() {
   if (!room) return;
   setUINode(room);
   addChild(room);
+  keepShelvesBelowThePlate(background, room);
 
   // The sparkle goes to the newest trophy while it still stands where the layout put it.
   showOpenTrophy();

@@ -222,4 +222,24 @@ TEST_F(TrophyViewTest, ChangingANodeThatIsNoTrophyStoresNothingButStillWrites) {
   EXPECT_EQ(stored("coin"), 5);
 }
 
+// The room's top shelf never stands over the name plate of the background, whatever the window.
+TEST(TrophyShapeTest, TheTopShelfStaysBelowTheNamePlateOnEveryWindow) {
+  for (const engine::Size window : {engine::Size{720, 1280}, engine::Size{1080, 2340},
+                                    engine::Size{1536, 2048}, engine::Size{1200, 1200}}) {
+    SCOPED_TRACE(testing::Message() << window.width << "x" << window.height);
+    GameHarness game({.window = window});
+    engine::Settings::instance().setBool("yinsi_agree", true);
+    game.launch();
+    MivoScreenManager::getInstance()->changeScene(SCENE_TROPHY, false);
+    auto* room = dynamic_cast<TrophyView*>(MivoMainLayer::getInstance()->getUINode());
+    ASSERT_NE(room, nullptr);
+    engine::Node* top = room->getUINode()->getChildByName("jiangbeihui_1");
+    engine::Node* lower = room->getUINode()->getChildByName("jiangbeihui_3");
+    const float plate = room->getUIBgNode()->convertToWorldSpace({340, 1024 - 250}).y;
+    EXPECT_LE(room->getUINode()->convertToWorldSpace({0, top->getBoundingBox().maxY()}).y,
+              plate + 1);
+    EXPECT_GT(room->getUINode()->convertToWorldSpace({0, lower->getBoundingBox().minY()}).y, 0);
+  }
+}
+
 }  // namespace
