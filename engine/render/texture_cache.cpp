@@ -211,17 +211,22 @@ void TextureCache::removeTextureForKey(const std::string& key) {
   if (textures_.erase(key) == 0) textures_.erase(resolve(key));
 }
 
+void TextureCache::keepThroughPurges(const std::vector<std::string>& files) {
+  for (const std::string& file : files) kept_.insert(resolve(file));
+}
+
 void TextureCache::removeUnusedTextures() {
   // A texture still waiting in the autorelease pool counts as used until the pool drains.
   for (auto it = textures_.begin(); it != textures_.end();) {
-    bool unused =
-        it->second->referenceCount() == 1 && !AutoreleasePool::shared().contains(it->second.get());
+    bool unused = it->second->referenceCount() == 1 && !kept_.contains(it->first) &&
+                  !AutoreleasePool::shared().contains(it->second.get());
     it = unused ? textures_.erase(it) : std::next(it);
   }
 }
 
 void TextureCache::removeAllTextures() {
   textures_.clear();
+  kept_.clear();
 }
 
 }  // namespace engine

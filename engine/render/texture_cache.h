@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/ref.h"
@@ -47,9 +48,13 @@ class TextureCache {
     decodeListener_ = std::move(listener);
   }
 
+  // The pictures of `files` stay cached through every purge, from when they are first loaded
+  // (pictures shown on every screen switch), until removeAllTextures.
+  void keepThroughPurges(const std::vector<std::string>& files);
+
   void removeTexture(Texture2D* texture);
   void removeTextureForKey(const std::string& key);
-  // Drops every texture that only the cache holds.
+  // Drops every texture that only the cache holds, except those kept through purges.
   void removeUnusedTextures();
   void removeAllTextures();
   size_t getTextureCount() const { return textures_.size(); }
@@ -69,6 +74,7 @@ class TextureCache {
   Texture2D* takePreload(const std::string& path);
 
   std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+  std::unordered_set<std::string> kept_;  // resolved paths
   struct Preloader;
   std::unique_ptr<Preloader> preloader_;
   size_t decodedOnRequest_ = 0;

@@ -42,6 +42,9 @@ class Audio {
   virtual void stopAllEffects() = 0;
   virtual void pauseAllEffects() = 0;
   virtual void resumeAllEffects() = 0;
+  // Decodes an effect ahead of its first play; a backend may do it on a thread of its own, so
+  // that a screen can name its sounds while it is still covered. A play of the effect before
+  // the decode is done waits for it.
   virtual void preloadEffect(const std::string& file) = 0;
   // Drops a preloaded effect's data; effects playing it are stopped first.
   virtual void unloadEffect(const std::string& file) = 0;

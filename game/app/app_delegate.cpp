@@ -43,7 +43,7 @@ RenderingContextAttributes AppDelegate::initGLContextAttrs() {
 }
 
 void AppDelegate::prepareLaunch() {
-  preloadLaunchPictures(consentGiven());
+  preloadLaunch(consentGiven());
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

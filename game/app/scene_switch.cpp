@@ -85,7 +85,7 @@ void MivoScreenManager::changeScene(CURRENTSCENE scene, bool loading) {
     removeChildrenOf(MivoMainLayer::getInstance());
     removeChildrenOf(MivoBgLayer::getInstance());
     // Nothing covers this switch: the new screen's pictures are decoded side by side first.
-    preloadScreenPictures(scene);
+    preloadScreen(scene);
     engine::TextureCache::instance().finishPreloads();
     loadingCallBack();
     return;
@@ -109,8 +109,9 @@ void MivoScreenManager::changeScene(CURRENTSCENE scene, bool loading) {
       engine::DelayTime::create(kPurgeDelay),
       engine::CallFunc::create([cover, native, scene] {
         engine::Runtime::instance().purgeCachedData();
-        // While the cover waits, the new screen's pictures are decoded on worker threads.
-        preloadScreenPictures(scene);
+        // While the cover waits, the new screen's pictures and sounds are decoded on worker
+        // threads.
+        preloadScreen(scene);
         engine::log("native_map isNativaMap = %d", native ? 1 : 0);
         // The platform resumes and renames the view when its native advert closes; until then
         // the switch waits here. A close that came early has renamed it already.

@@ -6,10 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/log.h"
 #include "engine/layout/layout_loader.h"
 #include "engine/render/texture_cache.h"
+#include "game/platform/pingfen_manager.h"
 #include "game/state/process_singletons.h"
+#include "game/steps/guitar/make_guitar_view.h"
+#include "game/steps/makeup/makeup_view.h"
+#include "game/steps/microphone/make_microphone_view.h"
 #include "game/steps/portrait/save_face_view.h"
+#include "game/steps/show/show_choreography.h"
+#include "game/trophies/trophy_award.h"
+#include "game/view/sound_manager.h"
 
 namespace {
 
@@ -17,11 +25,12 @@ struct ScreenContent {
   CURRENTSCENE scene;
   std::vector<std::string> layouts;
   std::vector<std::string> pictures;
+  std::vector<std::string> sounds;
 };
 
 // What each screen loads when it is built: one line a screen. Pictures of other parts that the
 // screen shows at once (the home screen's buttons and bubbles, the screen stars) belong here too;
-// a name that no longer exists is skipped.
+// a name that no longer exists is skipped. What depends on the game state is in stateContent.
 const std::vector<ScreenContent>& screens() {
   // The dots under the paged tool lists.
   static const std::vector<std::string> kPageDots = {"common/page_c.png", "common/page_n.png"};
@@ -48,17 +57,26 @@ const std::vector<ScreenContent>& screens() {
       // The you-may-like panel opens over the show 1.3 s after it starts.
       {SCENE_SHOW,
        {"show_bg.csb", "show.csb", "show1.csb", "apps/app_zhanshi_shu.csb"},
-       {"common/xingxing.png", "yinsizhengcekuang/video_loading.png"}},
+       {"common/xingxing.png", "yinsizhengcekuang/video_loading.png"},
+       {show_song::kFile}},
   };
   return table;
 }
 
-// The frames of the more-games button, which turns on every screen: decoded ahead too, so the
-// animation does not decode them one by one after the purge.
+// The frames of the more-games button, which turns on every screen, the house banner's icon
+// frame and tag, and the sparkle every screen's stars and bursts are made of: decoded ahead too,
+// so that nothing decodes them one by one after the purge.
 const std::vector<std::string>& everyScreen() {
   static const std::vector<std::string> pictures = {
-      "moregames/1.png", "moregames/2.png", "moregames/3.png", "moregames/4.png",
-      "moregames/5.png", "moregames/6.png", "moregames/7.png"};
+      "moregames/1.png",     "moregames/2.png",  "moregames/3.png", "moregames/4.png",
+      "moregames/5.png",     "moregames/6.png",  "moregames/7.png", "common/head2.png",
+      "gate/banner_tag.png", "particle/star.png"};
+  return pictures;
+}
+
+// The loading view's pictures: every switch shows them at once, so they stay decoded.
+const std::vector<std::string>& coverPictures() {
+  static const std::vector<std::string> pictures = {"logo_bj.png", "logo_cn.png", "loading2.png"};
   return pictures;
 }
 
@@ -103,43 +121,71 @@ const std::vector<std::string>& launchPictures() {
   return pictures;
 }
 
-}  // namespace
-
-void preloadLaunchPictures(bool consentGiven) {
-  std::vector<std::string> pictures = launchPictures();
-  if (consentGiven) {
-    preloadScreenPictures(SCENE_LOGO);
-  } else {
-    const std::vector<std::string>& consent =
-        picturesOfLayout("yinsizhengce_res/yinsi_view_shu.csb");
-    pictures.insert(pictures.end(), consent.begin(), consent.end());
-  }
-  engine::TextureCache::instance().preload(pictures);
+void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
+  to.insert(to.end(), more.begin(), more.end());
 }
 
-void preloadScreenPictures(CURRENTSCENE scene) {
+// What the build of `scene` takes from the game state: the player's own choices, and the dialog
+// the map opens on this visit (one at a time: a waiting award before the rating prompt).
+std::vector<std::string> statePictures(CURRENTSCENE scene) {
+  std::vector<std::string> pictures;
+  switch (scene) {
+    case SCENE_MAKEUP:
+      return MakeUpView::chosenPictures();
+    case SCENE_GUITAR:
+      return MakeGuitarView::startPictures();
+    case SCENE_MICROPHONE:
+      return MakeMicrophoneView::startPictures();
+    case SCENE_DRESSUP:
+      return SaveFaceView::lookPictures(false);
+    case SCENE_SHOW:
+      return SaveFaceView::lookPictures(true);
+    case SCENE_MAP:
+      if (isTrophyAwardWaiting()) {
+        // The grey veil, the award's layout and the confetti burst's sparkle.
+        pictures = {"common/hui.png", "particle/confetti.png"};
+        append(pictures, picturesOfLayout("trophy_open.csb"));
+      } else if (PingFenManager::getInstance()->isOfferDue()) {
+        pictures = {"common/hui.png"};
+        append(pictures, picturesOfLayout("pingfen_res/PingFen_node.csb"));
+      }
+      return pictures;
+    default:
+      return pictures;
+  }
+}
+
+}  // namespace
+
+void preloadLaunch(bool consentGiven) {
+  std::vector<std::string> pictures = launchPictures();
+  append(pictures, coverPictures());
+  // The consent screen switches to the logo with nothing covering the switch.
+  preloadScreen(SCENE_LOGO);
+  if (!consentGiven) append(pictures, picturesOfLayout("yinsizhengce_res/yinsi_view_shu.csb"));
+  engine::TextureCache& cache = engine::TextureCache::instance();
+  cache.preload(pictures);
+  cache.keepThroughPurges(coverPictures());
+}
+
+void preloadScreen(CURRENTSCENE scene) {
   std::vector<std::string> pictures = everyScreen();
-  if (auto found = learned().find(scene); found != learned().end())
-    pictures.insert(pictures.end(), found->second.begin(), found->second.end());
+  if (auto found = learned().find(scene); found != learned().end()) append(pictures, found->second);
   for (const ScreenContent& screen : screens()) {
     if (screen.scene != scene) continue;
-    pictures.insert(pictures.end(), screen.pictures.begin(), screen.pictures.end());
-    for (const std::string& layout : screen.layouts) {
-      const std::vector<std::string>& more = picturesOfLayout(layout);
-      pictures.insert(pictures.end(), more.begin(), more.end());
-    }
+    append(pictures, screen.pictures);
+    for (const std::string& layout : screen.layouts) append(pictures, picturesOfLayout(layout));
+    for (const std::string& sound : screen.sounds)
+      MivoSoundManager::getInstance()->onPreloadEffect(sound);
   }
-  // The singer's look is the player's own: its pictures are named from the game state.
-  if (scene == SCENE_DRESSUP || scene == SCENE_SHOW) {
-    const std::vector<std::string> look = SaveFaceView::lookPictures(scene == SCENE_SHOW);
-    pictures.insert(pictures.end(), look.begin(), look.end());
-  }
+  append(pictures, statePictures(scene));
   engine::TextureCache::instance().preload(pictures);
 }
 
 ScreenBuildRecorder::ScreenBuildRecorder(CURRENTSCENE scene) : scene_(scene) {
-  engine::TextureCache::instance().setDecodeListener([scene](const std::string& path) {
-    std::vector<std::string>& pictures = learned()[scene];
+  engine::TextureCache::instance().setDecodeListener([this](const std::string& path) {
+    if (decoded_++ == 0) first_ = path;
+    std::vector<std::string>& pictures = learned()[scene_];
     if (pictures.size() < kMostLearned &&
         std::find(pictures.begin(), pictures.end(), path) == pictures.end())
       pictures.push_back(path);
@@ -148,4 +194,9 @@ ScreenBuildRecorder::ScreenBuildRecorder(CURRENTSCENE scene) : scene_(scene) {
 
 ScreenBuildRecorder::~ScreenBuildRecorder() {
   engine::TextureCache::instance().setDecodeListener(nullptr);
+  // Each is a stall in the frame that reveals the screen: its name belongs in the preload.
+  if (decoded_ > 0) {
+    engine::log("screen: the build of screen %d decoded %zu pictures itself, the first %s",
+                int(scene_), decoded_, first_.c_str());
+  }
 }

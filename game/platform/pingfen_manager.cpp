@@ -21,6 +21,10 @@ bool PingFenManager::check_add_pingfen() {
   return true;
 }
 
+bool PingFenManager::isOfferDue() const {
+  return visits >= 2 && !engine::Settings::instance().getBool("has_pingfen");
+}
+
 void PingFenManager::postpone_pingfen() {
   if (visits < 2) ++visits;
 }

@@ -16,6 +16,8 @@ class PingFenManager {
   // Called instead when another dialog has the map (a trophy award): the visit counts, but an
   // offer due on it waits for the next visit.
   void postpone_pingfen();
+  // Whether the next map visit will open the rating prompt (unless a trophy award comes first).
+  bool isOfferDue() const;
 
  private:
   PingFenManager() = default;

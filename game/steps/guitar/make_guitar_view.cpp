@@ -110,14 +110,42 @@ void MakeGuitarView::onRun() {
   if (MivoButtonLayer* buttons = MivoButtonLayer::getInstance()) buttons->onNextVisible(false);
 }
 
-void MakeGuitarView::redrawSlot(const char* slot, int number, const char* pattern,
-                                bool withEffect) {
+namespace {
+
+// A part of the finished guitar: its holder under "dress", the chosen number, its pictures.
+struct Part {
+  const char* slot;
+  int (MivoData::*number)() const;
+  const char* pattern;
+
+  // The picture of choice `chosen`; empty for none.
+  std::string picture(int chosen) const {
+    return chosen < 1 ? std::string() : pattern + std::to_string(chosen) + ".png";
+  }
+  std::string chosenPicture() const { return picture((MivoData::getInstance()->*number)()); }
+};
+
+const Part kNeck{"qinbing", &MivoData::getQinBing, "5/3/qinbing"};
+const Part kHead{"qintou", &MivoData::getQinTou, "5/3/qintou"};
+const Part kBody{"qinti", &MivoData::getQinTi, "5/3/qinshen"};
+const Part kStrap{"qinbeidai", &MivoData::getQinBeiDai, "5/3/beidai"};
+
+}  // namespace
+
+std::vector<std::string> MakeGuitarView::startPictures() {
+  std::vector<std::string> pictures;
+  for (const Part* slot : {&kNeck, &kHead, &kBody, &kStrap})
+    pictures.push_back(slot->picture(kDefaultPart));
+  return pictures;
+}
+
+void MakeGuitarView::redrawSlot(const char* slot, const std::string& picture, bool withEffect) {
   engine::Node* dress = part("dress");
   engine::Node* holder = dress ? dress->getChildByName(slot) : nullptr;
   if (!holder) return;
   holder->removeAllChildren();
-  if (number < 1) return;
-  holder->addChild(engine::Sprite::create(pattern + std::to_string(number) + ".png"));
+  if (picture.empty()) return;
+  holder->addChild(engine::Sprite::create(picture));
   if (withEffect) {
     if (MivoEffectLayer* effects = MivoEffectLayer::getInstance()) {
       effects->addParticle("sanhua.plist", holder, PARTICLE_SOUND_LINGLING);
@@ -126,19 +154,19 @@ void MakeGuitarView::redrawSlot(const char* slot, int number, const char* patter
 }
 
 void MakeGuitarView::addQinBing(bool withEffect) {
-  redrawSlot("qinbing", MivoData::getInstance()->getQinBing(), "5/3/qinbing", withEffect);
+  redrawSlot(kNeck.slot, kNeck.chosenPicture(), withEffect);
 }
 
 void MakeGuitarView::addQinTou(bool withEffect) {
-  redrawSlot("qintou", MivoData::getInstance()->getQinTou(), "5/3/qintou", withEffect);
+  redrawSlot(kHead.slot, kHead.chosenPicture(), withEffect);
 }
 
 void MakeGuitarView::addQinTi(bool withEffect) {
-  redrawSlot("qinti", MivoData::getInstance()->getQinTi(), "5/3/qinshen", withEffect);
+  redrawSlot(kBody.slot, kBody.chosenPicture(), withEffect);
 }
 
 void MakeGuitarView::addQinBeiDai(bool withEffect) {
-  redrawSlot("qinbeidai", MivoData::getInstance()->getQinBeiDai(), "5/3/beidai", withEffect);
+  redrawSlot(kStrap.slot, kStrap.chosenPicture(), withEffect);
 }
 
 void MakeGuitarView::addList(GUITAR_LIST kind) {

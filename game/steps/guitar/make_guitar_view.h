@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/base/geometry.h"
 #include "game/steps/guitar/make_guitar_list_view.h"
 #include "game/view/base_view.h"
@@ -13,6 +16,9 @@ class MakeGuitarToolView;
 class MakeGuitarView : public MivoBaseView {
  public:
   static MakeGuitarView* create();
+  // The pictures of the default guitar's parts, which every visit starts from: what the build
+  // draws, named for decoding while the switch is covered.
+  static std::vector<std::string> startPictures();
 
   void onRun() override;
   // Redraw one part of the finished guitar from the game state; withEffect adds a burst.
@@ -33,7 +39,8 @@ class MakeGuitarView : public MivoBaseView {
  private:
   // The layout node at a path below the UINode ("qin2/qinxianquan"); null when missing.
   engine::Node* part(const char* path) const;
-  void redrawSlot(const char* slot, int number, const char* pattern, bool withEffect);
+  // Puts `picture` (none when empty) into the holder `slot` under "dress".
+  void redrawSlot(const char* slot, const std::string& picture, bool withEffect);
   // A touch on the finished guitar strums it: a chord, and the guitar rocks. False when the
   // guitar is not finished or not under the finger.
   bool onStrum(engine::Vec2 at);

@@ -258,7 +258,7 @@ void MakeUpToolView::onAddSaiHong() {
   showTip(getUINode(), "tool4/saihong", getSaiHongTou());
 }
 
-std::string MakeUpToolView::getJieMaoTou(const std::string& name) const {
+std::string MakeUpToolView::getJieMaoTou(const std::string& name) {
   const MivoData* data = MivoData::getInstance();
   if (name == "jiemao1") return numbered("2/3/yanjiemao1_Y", data->getJieMao1());
   if (name == "jiemao2") return numbered("2/3/yanjiemao2_y", data->getJieMao2());
@@ -266,14 +266,19 @@ std::string MakeUpToolView::getJieMaoTou(const std::string& name) const {
   return "";
 }
 
-std::string MakeUpToolView::getYanYingTou() const {
+std::string MakeUpToolView::getYanYingTou() {
   return numbered("2/3/yy_y", MivoData::getInstance()->getYanYing());
 }
 
-std::string MakeUpToolView::getYanXianTou() const {
+std::string MakeUpToolView::getYanXianTou() {
   return numbered("2/3/YX_Y", MivoData::getInstance()->getYanXian());
 }
 
-std::string MakeUpToolView::getSaiHongTou() const {
+std::string MakeUpToolView::getSaiHongTou() {
   return numbered("2/3/sh_y", MivoData::getInstance()->getSaiHong());
+}
+
+std::vector<std::string> MakeUpToolView::tipPictures() {
+  return {getJieMaoTou("jiemao1"), getJieMaoTou("jiemao2"), getJieMaoTou("jiemao3"),
+          getYanYingTou(),         getYanXianTou(),         getSaiHongTou()};
 }

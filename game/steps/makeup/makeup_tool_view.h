@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/toolkit/move_tool_view.h"
 
@@ -26,9 +27,11 @@ class MakeUpToolView : public MoveToolView {
   void onAddYanYing();
   void onAddYanXian();
   void onAddSaiHong();
-  // The tip pictures of the chosen colours.
-  std::string getJieMaoTou(const std::string& name) const;
-  std::string getYanYingTou() const;
-  std::string getYanXianTou() const;
-  std::string getSaiHongTou() const;
+  // The tip pictures of the chosen colours (read from the game state alone).
+  static std::string getJieMaoTou(const std::string& name);
+  static std::string getYanYingTou();
+  static std::string getYanXianTou();
+  static std::string getSaiHongTou();
+  // Every tip picture of the chosen colours, for decoding while the switch is covered.
+  static std::vector<std::string> tipPictures();
 };

@@ -84,12 +84,25 @@ engine::Node* MakeUpView::getFacePart(const std::string& name) const {
   return face ? face->getChildByName(name) : nullptr;
 }
 
+namespace {
+
+std::string eyePicture() {
+  return "2/1/yanjing" + std::to_string(MivoData::getInstance()->getYanJing()) + ".png";
+}
+
+}  // namespace
+
+std::vector<std::string> MakeUpView::chosenPictures() {
+  std::vector<std::string> pictures = MakeUpToolView::tipPictures();
+  pictures.push_back(eyePicture());
+  return pictures;
+}
+
 void MakeUpView::addYanJing(bool effect) {
   engine::Node* eyes = getFacePart("yanjing");
   if (!eyes) return;
   eyes->removeAllChildren();
-  const int colour = MivoData::getInstance()->getYanJing();
-  eyes->addChild(engine::Sprite::create("2/1/yanjing" + std::to_string(colour) + ".png"));
+  eyes->addChild(engine::Sprite::create(eyePicture()));
   if (effect) {
     MivoEffectLayer::getInstance()->addParticle("sanhua.plist", eyes, PARTICLE_SOUND_LINGLING);
   }

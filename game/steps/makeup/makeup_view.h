@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/steps/portrait/save_face_view.h"
 
@@ -17,6 +18,9 @@ class MakeUpToolView;
 class MakeUpView : public SaveFaceView {
  public:
   static MakeUpView* create();
+  // The pictures the build draws from the makeup chosen (the eyes, the tools' tips), named for
+  // decoding while the switch is covered.
+  static std::vector<std::string> chosenPictures();
 
   void onRun() override;
   // Puts the eyes of the chosen colour into "face"/"yanjing"; `effect` adds a sparkle burst.

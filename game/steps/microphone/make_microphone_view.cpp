@@ -26,6 +26,8 @@ constexpr uint8_t kEmptyOpacity = 1;
 // The finished microphone wobbles this far each way as it sings.
 constexpr float kWobble = 5;
 constexpr float kWobbleSeconds = 0.1f;
+// Every visit starts from the first part of each kind.
+constexpr int kFirstPart = 1;
 
 engine::Node* childOf(engine::Node* parent, const std::string& name) {
   return parent ? parent->getChildByName(name) : nullptr;
@@ -75,9 +77,9 @@ void MakeMicrophoneView::onRun() {
 
   // Every visit builds a new microphone: earlier choices are not kept.
   MivoData* data = MivoData::getInstance();
-  data->setHuaTongBa(1);
-  data->setHuaTongTou(1);
-  data->setHuaTongWei(1);
+  data->setHuaTongBa(kFirstPart);
+  data->setHuaTongTou(kFirstPart);
+  data->setHuaTongWei(kFirstPart);
   addHuaTongBa(false);
   addHuaTongTou(false);
   addHuaTongWei(false);
@@ -96,17 +98,32 @@ void MakeMicrophoneView::onTiShiAction(engine::Node* node) {
                                engine::FadeTo::create(kBlinkSeconds, 255))));
 }
 
+namespace {
+
+// The pictures of the parts: a prefix and the chosen number.
+constexpr const char* kHeadPictures = "4/ZB/HuaTongTOU";
+constexpr const char* kHandlePictures = "4/ZB/huatongba";
+constexpr const char* kTailPictures = "4/ZB/HUAtongdiduan";
+
+}  // namespace
+
+std::vector<std::string> MakeMicrophoneView::startPictures() {
+  std::vector<std::string> pictures;
+  for (const char* prefix : {kHandlePictures, kHeadPictures, kTailPictures})
+    pictures.push_back(prefix + std::to_string(kFirstPart) + ".png");
+  return pictures;
+}
+
 void MakeMicrophoneView::addHuaTongTou(bool withEffect) {
-  redrawSlot("huatongtou", "4/ZB/HuaTongTOU", MivoData::getInstance()->getHuaTongTou(), withEffect);
+  redrawSlot("huatongtou", kHeadPictures, MivoData::getInstance()->getHuaTongTou(), withEffect);
 }
 
 void MakeMicrophoneView::addHuaTongBa(bool withEffect) {
-  redrawSlot("huatongba", "4/ZB/huatongba", MivoData::getInstance()->getHuaTongBa(), withEffect);
+  redrawSlot("huatongba", kHandlePictures, MivoData::getInstance()->getHuaTongBa(), withEffect);
 }
 
 void MakeMicrophoneView::addHuaTongWei(bool withEffect) {
-  redrawSlot("huatongwei", "4/ZB/HUAtongdiduan", MivoData::getInstance()->getHuaTongWei(),
-             withEffect);
+  redrawSlot("huatongwei", kTailPictures, MivoData::getInstance()->getHuaTongWei(), withEffect);
 }
 
 void MakeMicrophoneView::redrawSlot(const char* slotName, const char* picturePrefix, int number,

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "game/steps/microphone/microphone_types.h"
 #include "game/view/base_view.h"
 
@@ -13,6 +16,9 @@ class MakeMicrophoneToolView;
 class MakeMicrophoneView : public MivoBaseView {
  public:
   static MakeMicrophoneView* create();
+  // The pictures of the first microphone parts, which every visit starts from: what the build
+  // draws, named for decoding while the switch is covered.
+  static std::vector<std::string> startPictures();
 
   void onRun() override;
   // Redraw one slot of the finished microphone from the game state; withEffect adds a sparkle

@@ -77,6 +77,16 @@ TEST_F(TextureCacheTest, PurgeDropsOnlyTexturesNothingElseHolds) {
   EXPECT_EQ(cache.getTextureCount(), 1u);
   EXPECT_EQ(cache.getTextureForKey(path("a.png")), held.get());
   EXPECT_EQ(cache.getTextureForKey(path("b.png")), nullptr);
+
+  // A kept picture survives purges whether or not it is loaded yet; a name resolves to its file.
+  FileUtils::instance().setContentRoot(folder.string());
+  cache.keepThroughPurges({"b.png"});
+  Texture2D* kept = cache.addImage(path("b.png"));
+  held = nullptr;
+  AutoreleasePool::shared().drain();
+  Runtime::instance().purgeCachedData();
+  EXPECT_EQ(cache.getTextureCount(), 1u);
+  EXPECT_EQ(cache.getTextureForKey(path("b.png")), kept);
 }
 
 TEST_F(TextureCacheTest, PreloadedPicturesAreCachedWithTheirPixels) {

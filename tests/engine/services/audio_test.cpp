@@ -170,6 +170,28 @@ TEST_F(AudioTest, SdlAudioPlaysAndStopsThroughTheDummyDevice) {
   EXPECT_TRUE(audio->isMusicPlaying());  // a track that cannot load leaves the one playing
 }
 
+// Preloads decode on a thread of their own; what becomes of each shows when it is played.
+TEST_F(AudioTest, SdlAudioPreloadsEffectsAheadAndReportsThemWhenPlayed) {
+  auto audio = SdlAudio::open();
+  ASSERT_TRUE(audio);
+  content.write("sound/broken.mp3", std::string(300, '\xFF'));
+  LogCapture log;
+  for (const char* file : {"water.wav", "click_btn.wav", "broken.mp3", "missing.wav", "water.wav"})
+    audio->preloadEffect(file);
+  EXPECT_TRUE(log.lines().empty());      // nothing is told before a play asks
+  audio->unloadEffect("click_btn.wav");  // a decode under way is dropped unseen
+  EXPECT_NE(audio->playEffect("water.wav"), 0u);
+  EXPECT_NE(audio->playEffect("click_btn.wav"), 0u);  // decoded again, on request
+  EXPECT_EQ(audio->playEffect("broken.mp3"), 0u);
+  EXPECT_EQ(audio->playEffect("broken.mp3"), 0u);
+  EXPECT_EQ(audio->playEffect("missing.wav"), 0u);
+  EXPECT_EQ(log.count("audio: cannot load effect broken.mp3: "), 1);
+  EXPECT_EQ(log.count("audio: cannot load effect missing.wav: file not found"), 1);
+  EXPECT_EQ(log.lines().size(), 2u);
+  audio->preloadEffect("water.wav");  // cached: nothing to do
+  audio->preloadEffect("bg.wav");     // closing with a decode under way
+}
+
 // The game's sounds are MP3 files of the generated content tree.
 TEST_F(AudioTest, SdlAudioPlaysTheGamesMp3Sounds) {
   FileUtils::instance().setContentRoot(ENCORE_CONTENT_DIR);

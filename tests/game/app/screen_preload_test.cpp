@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/log.h"
 #include "engine/core/runtime.h"
 #include "engine/render/texture_cache.h"
 #include "game/support/game_harness.h"
@@ -16,25 +17,29 @@ TEST_F(ScreenPreloadTest, PicturesABuildDecodedItselfAreDecodedAheadOnTheNextVis
   game.addPicture("extra/spotlight.png", 8, 8);
   const size_t before = cache.getDecodedOnRequestCount();
   {
-    const ScreenBuildRecorder recorder(SCENE_SHOW);
-    ASSERT_NE(cache.addImage("extra/spotlight.png"), nullptr);
+    engine::LogCapture log;
+    {
+      const ScreenBuildRecorder recorder(SCENE_SHOW);
+      ASSERT_NE(cache.addImage("extra/spotlight.png"), nullptr);
+    }
+    EXPECT_EQ(log.count("screen: the build of screen 10 decoded 1 pictures itself, the first "), 1);
   }
   EXPECT_EQ(cache.getDecodedOnRequestCount(), before + 1);
   engine::AutoreleasePool::shared().drain();
   engine::Runtime::instance().purgeCachedData();
   ASSERT_EQ(cache.getTextureForKey("extra/spotlight.png"), nullptr);
 
-  preloadScreenPictures(SCENE_MAP);  // another screen: not its picture
+  preloadScreen(SCENE_MAP);  // another screen: not its picture
   cache.finishPreloads();
   EXPECT_EQ(cache.getTextureForKey("extra/spotlight.png"), nullptr);
-  preloadScreenPictures(SCENE_SHOW);
+  preloadScreen(SCENE_SHOW);
   cache.finishPreloads();
   EXPECT_NE(cache.getTextureForKey("extra/spotlight.png"), nullptr);
   // Outside a build nothing is noted.
   cache.addImage("common/hei.png");
   engine::AutoreleasePool::shared().drain();
   engine::Runtime::instance().purgeCachedData();
-  preloadScreenPictures(SCENE_SHOW);
+  preloadScreen(SCENE_SHOW);
   cache.finishPreloads();
   EXPECT_EQ(cache.getTextureForKey("common/hei.png"), nullptr);
 }

@@ -3,9 +3,13 @@
 
 #include <SDL.h>
 
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "engine/base/log.h"
 #include "engine/services/audio/recording/recording_audio.h"
@@ -22,12 +26,82 @@ constexpr int kSilentBufferSamples = 64;
 
 }  // namespace
 
+// Decodes preloaded effects on a thread of its own, one after another, from resolved paths (so
+// it touches no search path); only the decoded sound and the reason of a failure cross back,
+// under the mutex. Started on the first preload, joined when the audio closes.
+class EffectDecoder {
+ public:
+  struct Job {
+    std::string path;
+    bool done = false;
+    std::shared_ptr<const Sound> sound;
+    std::string reason;
+  };
+
+  ~EffectDecoder() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  std::shared_ptr<Job> start(std::string path) {
+    auto job = std::make_shared<Job>();
+    job->path = std::move(path);
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(job);
+      if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    }
+    changed_.notify_all();
+    return job;
+  }
+
+  void wait(const Job& job) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&job] { return job.done; });
+  }
+
+ private:
+  void run() {
+    for (;;) {
+      std::shared_ptr<Job> job;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        job = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      std::string reason;
+      std::shared_ptr<const Sound> sound = readSound(job->path, &reason);
+      {
+        std::lock_guard lock(mutex_);
+        job->sound = std::move(sound);
+        job->reason = std::move(reason);
+        job->done = true;
+      }
+      changed_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;  // a job was queued or finished, or stopping
+  std::deque<std::shared_ptr<Job>> queue_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
 struct SdlAudio::State {
   SDL_AudioDeviceID device = 0;
   Mixer mixer;  // changed only under the device lock: the callback mixes on SDL's thread
   std::map<std::string, std::shared_ptr<const Sound>> sounds;
   std::map<std::string, std::shared_ptr<MusicStream>> tracks;
   std::set<std::string> reported;  // files already logged as unplayable
+  std::map<std::string, std::shared_ptr<EffectDecoder::Job>> decoding;  // preloads, by file
+  EffectDecoder decoder;  // declared last: its thread stops before the rest goes
 
   static void SDLCALL fill(void* self, Uint8* stream, int bytes) {
     auto* out = reinterpret_cast<int16_t*>(stream);
@@ -55,7 +129,16 @@ struct SdlAudio::State {
     auto found = sounds.find(file);
     if (found != sounds.end()) return found->second;
     std::string reason;
-    std::shared_ptr<const Sound> decoded = readSound(file, &reason);
+    std::shared_ptr<const Sound> decoded;
+    if (auto preload = decoding.find(file); preload != decoding.end()) {
+      const std::shared_ptr<EffectDecoder::Job> job = preload->second;
+      decoding.erase(preload);
+      decoder.wait(*job);
+      decoded = job->sound;
+      reason = job->reason;
+    } else {
+      decoded = readSound(file, &reason);
+    }
     if (!decoded) {
       reportOnce(file, "load effect", reason);
       return nullptr;
@@ -188,10 +271,15 @@ void SdlAudio::resumeAllEffects() {
 }
 
 void SdlAudio::preloadEffect(const std::string& file) {
-  state_->sound(file);
+  if (state_->sounds.contains(file) || state_->decoding.contains(file)) return;
+  // A file that is not there is reported by the play that asks for it.
+  std::string path = FileUtils::instance().fullPathForFilename(file);
+  if (path.empty()) return;
+  state_->decoding.emplace(file, state_->decoder.start(std::move(path)));
 }
 
 void SdlAudio::unloadEffect(const std::string& file) {
+  state_->decoding.erase(file);  // a decode under way finishes unseen
   auto found = state_->sounds.find(file);
   if (found == state_->sounds.end()) return;
   const Sound* sound = found->second.get();
