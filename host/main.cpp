@@ -288,7 +288,23 @@ int main(int argc, char** argv) {
     return 1;
   }
   long frameNumber = 0;
-  while (!quitRequested && !host::stopSignal() && (windowOpen = events.poll())) {
+  // The touches and keys of a frame are handled before its step, by the window's events or by
+  // the script: their cost belongs to the frame (a tap that starts a switch builds its cover).
+  double inputWall = 0, inputCpu = 0;
+  // The switch and the screen as the last frame (or the launch) left them.
+  bool changingBefore = app && MivoScreenManager::getInstance()->isChangingScene();
+  int sceneBefore = app ? int(MivoScreenManager::getInstance()->getCurrentScene()) : 0;
+  const auto timedInput = [&](auto&& handle) {
+    if (!frameTimes) return handle();
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuMilliseconds();
+    auto result = handle();
+    inputCpu += threadCpuMilliseconds() - cpuStart;
+    inputWall += millisecondsSince(wallStart);
+    return result;
+  };
+  while (!quitRequested && !host::stopSignal() &&
+         (windowOpen = timedInput([&] { return events.poll(); }))) {
     float dt = pacer.next();
     if (waitForAnswers && !engine::HttpClient::instance().waitUntilIdle(kAnswerWait)) {
       engine::log("encore: the fixture server has not answered within %lld ms",
@@ -296,24 +312,25 @@ int main(int argc, char** argv) {
     }
     if (runtime.isAnimating()) screenshots.arm(runtime.getTotalTime() + dt, *renderer);
     if (frameTimes) {
-      // The step alone (update, draw, present), on the main thread; a screen is built in the
-      // frame whose loading callback ends the switch. A line: frame, wall ms, CPU ms, screen,
-      // built, switching, captured.
+      // The input handled since the last step and the step (update, draw, present), on the
+      // main thread; a screen is built in the frame whose loading callback ends the switch. A
+      // line: frame, wall ms, CPU ms, screen, built, switching, captured.
       MivoScreenManager* screens = app ? MivoScreenManager::getInstance() : nullptr;
-      const bool changingBefore = screens && screens->isChangingScene();
-      const int sceneBefore = screens ? int(screens->getCurrentScene()) : 0;
       const bool captured = renderer->hasPendingCapture();  // a screenshot's read-back
       const auto wallStart = std::chrono::steady_clock::now();
       const double cpuStart = threadCpuMilliseconds();
       runtime.step(dt);
-      const double cpu = threadCpuMilliseconds() - cpuStart;
-      const double wall = millisecondsSince(wallStart);
+      const double cpu = threadCpuMilliseconds() - cpuStart + inputCpu;
+      const double wall = millisecondsSince(wallStart) + inputWall;
+      inputWall = inputCpu = 0;
       // A switch with no loading view builds in the frame it starts in.
-      const bool built = screens && !screens->isChangingScene() &&
-                         (changingBefore || int(screens->getCurrentScene()) != sceneBefore);
-      std::fprintf(frameTimes, "%ld %.3f %.3f %d %d %d %d\n", frameNumber++, wall, cpu,
-                   screens ? int(screens->getCurrentScene()) : 0, built ? 1 : 0,
-                   screens && screens->isChangingScene() ? 1 : 0, captured ? 1 : 0);
+      const bool changing = screens && screens->isChangingScene();
+      const int scene = screens ? int(screens->getCurrentScene()) : 0;
+      const bool built = screens && !changing && (changingBefore || scene != sceneBefore);
+      std::fprintf(frameTimes, "%ld %.3f %.3f %d %d %d %d\n", frameNumber++, wall, cpu, scene,
+                   built ? 1 : 0, changing ? 1 : 0, captured ? 1 : 0);
+      changingBefore = changing;
+      sceneBefore = scene;
     } else {
       runtime.step(dt);
     }
@@ -326,7 +343,7 @@ int main(int argc, char** argv) {
       }
     }
     if (script) {
-      script->update(dt);
+      timedInput([&] { return (script->update(dt), 0); });
       if (script->finished()) break;
     }
     if (options->quitAfter && runtime.getTotalTime() + 1e-4 >= *options->quitAfter) break;
