@@ -25,6 +25,7 @@
 #include "engine/render/text.h"
 #include "engine/scene/scene.h"
 #include "engine/services/audio.h"
+#include "engine/services/background_writer.h"
 #include "engine/services/content_index.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/http_client.h"
@@ -155,6 +156,15 @@ int main(int argc, char** argv) {
   engine::FileUtils::instance().setContentRoot(layout.contentDir);
   engine::FileUtils::instance().setWritablePath(dataDir);
   engine::Settings::instance().open(dataDir);
+  // From here on the store's flushes to disk happen on the writer's thread, off the frames.
+  engine::Settings::instance().writeBehind(&engine::BackgroundWriter::shared());
+  // A run that stops early (returns from here) still leaves its values on disk.
+  struct StoreWritten {
+    ~StoreWritten() {
+      engine::Settings::instance().flush();
+      engine::BackgroundWriter::shared().drain();
+    }
+  } storeWritten;
   engine::Audio::setInstance(engine::Audio::createDesktop());
   bool quitRequested = false;
   auto bridgeOwner = std::make_unique<engine::RegistryJavaBridge>();
@@ -360,7 +370,9 @@ int main(int argc, char** argv) {
   // ends (see endProcess). The sanitizer builds take the scene down before the renderer it
   // draws with, for their leak check.
   const auto ending = std::chrono::steady_clock::now();
+  // The writer's queue too: endProcess leaves the writer's thread where it is.
   engine::Settings::instance().flush();
+  engine::BackgroundWriter::shared().drain();
   if (fixtureServer) fixtureServer->endNow();
 #if defined(ENCORE_ADDRESS_SANITIZER)
   AppDelegate::destroyForProcess();

@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scheduler.h"
+#include "engine/services/background_writer.h"
 #include "engine/services/durable_file.h"
 
 namespace engine {
@@ -69,6 +70,7 @@ std::string keepAside(const std::string& path) {
 }  // namespace
 
 Settings::~Settings() {
+  waitForWrites();
   cancelRetry();
 }
 
@@ -78,6 +80,7 @@ Settings& Settings::instance() {
 }
 
 void Settings::open(const std::string& folder) {
+  waitForWrites();
   folder_ = folder.empty() ? std::string(".") : folder;
   while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
   path_ = folder_ + "/" + kFileName;
@@ -120,6 +123,9 @@ void Settings::open(const std::string& folder) {
 }
 
 void Settings::close() {
+  waitForWrites();
+  writer_ = nullptr;
+  handedLatest_ = false;
   folder_.clear();
   path_.clear();
   entries_.clear();
@@ -173,17 +179,28 @@ bool Settings::set(const std::string& key, settings_file::Value value) {
     return false;
   }
   unsaved_ = true;
+  handedLatest_ = false;
   return openBatches_ > 0 || flush();
 }
 
 bool Settings::flush() {
   if (!unsaved_ || path_.empty()) return !unsaved_;
   if (openBatches_ > 0) return false;
-  if (!write()) {
-    ++failedWrites_;
-    scheduleRetry();
+  if (writer_) {
+    if (!handedLatest_ || !awaiting_) handOver();
+    return failedWrites_ == 0;
+  }
+  const DurableWrite written =
+      writeFileDurably(folder_, kTemporaryPrefix, path_, settings_file::serialize(entries_));
+  if (!written.ok()) {
+    failed(written);
     return false;
   }
+  saved();
+  return true;
+}
+
+void Settings::saved() {
   unsaved_ = false;
   if (failedWrites_ > 0) {
     log("settings: wrote %s after %d failed attempts", path_.c_str(), failedWrites_);
@@ -191,7 +208,45 @@ bool Settings::flush() {
   failedWrites_ = 0;
   lastFailure_.clear();
   cancelRetry();
-  return true;
+}
+
+void Settings::failed(const DurableWrite& written) {
+  reportFailure(written.failed + " (" + std::strerror(written.error) + ")", written.error);
+  ++failedWrites_;
+  scheduleRetry();
+}
+
+void Settings::writeBehind(BackgroundWriter* writer) {
+  if (writer == writer_) return;
+  waitForWrites();
+  writer_ = writer;
+}
+
+bool Settings::waitForWrites() {
+  if (writer_) writer_->drain();
+  return !unsaved_;
+}
+
+// The bytes are made here, on the calling thread, from the values as they are now: the writer
+// only copies them to disk.
+void Settings::handOver() {
+  const uint64_t ticket = ++lastTicket_;
+  awaiting_ = true;
+  handedLatest_ = true;
+  writer_->write(folder_, kTemporaryPrefix, path_, settings_file::serialize(entries_),
+                 [this, ticket](const DurableWrite& result) { onWritten(ticket, result); });
+}
+
+// A result of an older write than the last one handed over counts only when it failed: the
+// values are saved once the last one succeeds.
+void Settings::onWritten(uint64_t ticket, const DurableWrite& result) {
+  const bool latest = ticket == lastTicket_;
+  if (latest) awaiting_ = false;
+  if (!result.ok()) {
+    failed(result);
+  } else if (latest && handedLatest_ && unsaved_) {
+    saved();
+  }
 }
 
 void Settings::scheduleRetry() {
@@ -217,14 +272,6 @@ void Settings::reportFailure(const std::string& what, int error) {
   if (cause == lastFailure_) return;
   lastFailure_ = cause;
   log("settings: %s; the values are kept and written again later", what.c_str());
-}
-
-bool Settings::write() {
-  const DurableWrite written =
-      writeFileDurably(folder_, kTemporaryPrefix, path_, settings_file::serialize(entries_));
-  if (written.ok()) return true;
-  reportFailure(written.failed + " (" + std::strerror(written.error) + ")", written.error);
-  return false;
 }
 
 }  // namespace engine

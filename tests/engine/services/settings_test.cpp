@@ -19,6 +19,8 @@
 
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/services/background_writer.h"
+#include "engine/services/durable_file.h"
 #include "engine/support/engine_fixture.h"
 #include "engine/support/temp_folder.h"
 
@@ -182,6 +184,38 @@ TEST_F(SettingsWriteFailureTest, AFolderThatVanishedIsNamedAndTheNextSetWritesEv
   EXPECT_EQ(reread.getInt("coin"), 9);
 }
 
+// A failed background write is logged once its result is in, on the thread that sets; the
+// values stay unsaved, the next sets return false, and the timer writes them once it can.
+TEST_F(SettingsWriteFailureTest, AFailedBackgroundWriteIsLoggedOnceAndRetriedByTheTimer) {
+  BackgroundWriter writer;
+  Settings store(folder.path());
+  store.writeBehind(&writer);
+  std::filesystem::create_directories(folder / "settings.txt/inside");
+  LogCapture log;
+  EXPECT_TRUE(store.setBool("yinsi_agree", true)) << "no failure known yet";
+  EXPECT_FALSE(store.waitForWrites());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.count("settings: could not rename"), 1) << log.lines()[0];
+  EXPECT_EQ(log.count("settings.txt (Is a directory); the values are kept"), 1) << log.lines()[0];
+  EXPECT_FALSE(store.setInt("coin", 3));
+  EXPECT_FALSE(store.waitForWrites());
+  EXPECT_EQ(log.lines().size(), 1u) << "one line for one cause";
+  EXPECT_TRUE(store.hasUnsavedChanges());
+
+  std::filesystem::remove_all(folder / "settings.txt");
+  steps(int(Settings::kRetryInterval * 10) - 1, 0.1f);
+  store.waitForWrites();
+  EXPECT_TRUE(store.hasUnsavedChanges());
+  steps({0.1f});
+  EXPECT_TRUE(store.waitForWrites());
+  EXPECT_EQ(log.count("after 2 failed attempts"), 1);
+  EXPECT_TRUE(store.setInt("coin", 4));
+  EXPECT_TRUE(store.waitForWrites());
+  Settings reread(folder.path());
+  EXPECT_TRUE(reread.getBool("yinsi_agree"));
+  EXPECT_EQ(reread.getInt("coin"), 4);
+}
+
 // Sets within batches reach the disk in one write when the outermost batch ends; until then
 // the file keeps the state before them, and a flush writes nothing.
 TEST_F(SettingsTest, ABatchOfSetsIsWrittenOnceWhenTheLastBatchEnds) {
@@ -201,6 +235,47 @@ TEST_F(SettingsTest, ABatchOfSetsIsWrittenOnceWhenTheLastBatchEnds) {
   }
   EXPECT_FALSE(store.hasUnsavedChanges());
   EXPECT_EQ(settings_file::parse(slurp(file())), (Entries{{"coin", 2}, {"trophy", 3}}));
+}
+
+// Write-behind: the thread that sets only serializes; the values are on disk once the writes
+// are waited for (or the store closes or goes away), and count as unsaved until then.
+TEST_F(SettingsTest, WriteBehindValuesAreOnDiskOnceWaitedForAndABatchIsOneWrite) {
+  std::vector<std::string> written;
+  BackgroundWriter writer([&](const std::string& dir, const std::string& prefix,
+                              const std::string& path, std::string_view data) {
+    written.emplace_back(data);
+    return writeFileDurably(dir, prefix, path, data);
+  });
+  {
+    Settings store(folder.path());
+    store.writeBehind(&writer);
+    EXPECT_TRUE(store.setInt("coin", 1));
+    EXPECT_TRUE(store.setInt("coin", 2));
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    EXPECT_TRUE(store.waitForWrites());
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_EQ(settings_file::parse(slurp(file())), (Entries{{"coin", 2}}));
+
+    written.clear();
+    {
+      Settings::Batch batch(store);
+      store.setInt("trophy", 3);
+      store.setString("name", "Ann");
+      store.setInt("coin", 4);
+    }
+    store.waitForWrites();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(settings_file::parse(written[0]),
+              (Entries{{"coin", 4}, {"trophy", 3}, {"name", std::string("Ann")}}));
+    store.setInt("coin", 5);
+    store.close();  // waits for the write
+    EXPECT_EQ(Settings(folder.path()).getInt("coin"), 5);
+    store.open(folder.path());
+    store.writeBehind(&writer);
+    for (int coin = 6; coin <= 60; ++coin) store.setInt("coin", coin);
+  }  // so does the destructor
+  EXPECT_EQ(Settings(folder.path()).getInt("coin"), 60);
+  EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"settings.txt"});
 }
 
 TEST_F(SettingsTest, CreatesItsFolder) {
