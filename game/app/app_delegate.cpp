@@ -2,6 +2,7 @@
 #include "game/app/app_delegate.h"
 
 #include "engine/core/runtime.h"
+#include "engine/services/background_writer.h"
 #include "engine/services/settings.h"
 #include "game/app/consent_view.h"
 #include "game/app/look_saving.h"
@@ -71,6 +72,8 @@ void AppDelegate::applicationDidEnterBackground() {
   if (MivoScreenManager* screens = MivoScreenManager::getInstance()) {
     keepLookOfScreen(screens->getCurrentScene());
   }
+  // The store's and the look's writes reach the disk before the system may end the process.
+  engine::BackgroundWriter::shared().drain();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

@@ -12,6 +12,7 @@
 #include "engine/input/touch.h"
 #include "engine/scene/label.h"
 #include "engine/scene/scene.h"
+#include "engine/services/background_writer.h"
 #include "game/app/look_saving.h"
 #include "game/app/reader_manager.h"
 #include "game/app/screen_manager.h"
@@ -181,6 +182,8 @@ void TuiChuView::onTouchEnded(engine::Touch*, engine::Event*) {
   } else if (name == "tuichu") {
     // The game ends here: what she made on the screen left open is kept first.
     keepLookOfScreen(MivoScreenManager::getInstance()->getCurrentScene());
+    // On disk, with the store's last values, before the platform ends the process.
+    engine::BackgroundWriter::shared().drain();
     MivoSDKManager::onExit();
   } else if (name == "more_apps") {
     if (engine::Scene* scene = engine::Runtime::instance().getRunningScene()) {

@@ -16,6 +16,7 @@
 #include "engine/render/texture_cache.h"
 #include "engine/scene/render_texture.h"
 #include "engine/scene/sprite.h"
+#include "engine/services/background_writer.h"
 #include "engine/services/durable_file.h"
 #include "engine/services/file_utils.h"
 #include "game/state/game_data.h"
@@ -137,16 +138,13 @@ bool readPicture(const std::string& path, engine::Image& picture, std::string& w
   return true;
 }
 
-bool writeFile(const std::string& dir, const std::string& name, std::string_view data) {
-  const engine::DurableWrite written =
-      engine::writeFileDurably(dir, kTemporaryPrefix, dir + "/" + name, data);
-  if (written.ok()) return true;
+void reportFailure(const engine::DurableWrite& written) {
+  if (written.ok()) return;
   engine::log("look: %s (%s); the look kept before stays", written.failed.c_str(),
               std::strerror(written.error));
-  return false;
 }
 
-std::string_view bytesOf(const std::vector<uint8_t>& bytes) {
+std::string bytesOf(const std::vector<uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
@@ -157,6 +155,8 @@ MivoLookKeeper* MivoLookKeeper::getInstance() {
 }
 
 void MivoLookKeeper::onReadLook() {
+  // A relaunch in the same process reads what the last run wrote.
+  waitForWrites();
   const std::string dir = folder();
   if (dir.empty()) return;
   engine::removeStaleTemporaries(dir, kTemporaryPrefix);
@@ -203,21 +203,56 @@ void MivoLookKeeper::onReadLook() {
   }
 }
 
+// The pictures are encoded here and written on the writer's thread; each result names the
+// picture in the record, and the last one hands the record over. A newer look replaces this
+// one: the results of this one's pictures then count for nothing.
 void MivoLookKeeper::onWriteLook() {
   const std::string dir = folder();
   if (dir.empty()) return;
-  LookRecord look = lookOf(*MivoData::getInstance());
+  const uint64_t look = ++writing_;
+  record_ = lookOf(*MivoData::getInstance());
+  dir_ = dir;
+  picturesLeft_ = 0;
+  engine::BackgroundWriter& writer = engine::BackgroundWriter::shared();
+  auto writePicture = [&](const std::string& name, std::string bytes, std::string part) {
+    ++picturesLeft_;
+    writer.write(dir, kTemporaryPrefix, dir + "/" + name, std::move(bytes),
+                 [this, look, part](const engine::DurableWrite& written) {
+                   if (look == writing_ && written.ok()) {
+                     if (part.empty()) {
+                       record_.face = true;
+                     } else {
+                       record_.paint.push_back(part);
+                     }
+                   }
+                   pictureWritten(look, written);
+                 });
+  };
   if (engine::RenderTexture* capture = MivoData::getInstance()->getSaveFace()) {
-    look.face = writeFile(dir, kFaceFile, bytesOf(facePicture(*capture).encodePNG()));
+    writePicture(kFaceFile, bytesOf(facePicture(*capture).encodePNG()), {});
   }
   if (MivoDrawManager* painter = MivoDrawManager::getInstance()) {
     for (const MakeUpCanvas& canvas : kMakeUpCanvases) {
       const engine::Image* painted = painter->findInitImageIcon(canvas.canvas);
       if (!painted || painted->isEmpty()) continue;
-      const std::string name = std::string(kPaintPrefix) + canvas.facePart + ".png";
-      if (writeFile(dir, name, bytesOf(painted->encodePNG())))
-        look.paint.push_back(canvas.facePart);
+      writePicture(std::string(kPaintPrefix) + canvas.facePart + ".png",
+                   bytesOf(painted->encodePNG()), canvas.facePart);
     }
   }
-  writeFile(dir, kLookFile, serializeLook(look));
+  if (picturesLeft_ == 0) writeRecord();
+}
+
+void MivoLookKeeper::pictureWritten(uint64_t look, const engine::DurableWrite& written) {
+  reportFailure(written);
+  if (look == writing_ && --picturesLeft_ == 0) writeRecord();
+}
+
+void MivoLookKeeper::writeRecord() {
+  // The pictures' results come in the order they were written, which is the canvases' order.
+  engine::BackgroundWriter::shared().write(dir_, kTemporaryPrefix, dir_ + "/" + kLookFile,
+                                           serializeLook(record_), reportFailure);
+}
+
+void MivoLookKeeper::waitForWrites() {
+  engine::BackgroundWriter::shared().drain();
 }

@@ -46,6 +46,7 @@ class LookKeeperTest : public ::testing::Test {
     data->setTouFa(2);
     data->setQinTi(5);
     MivoScreenManager::getInstance()->changeScene(SCENE_MAP, false);
+    MivoLookKeeper::getInstance()->waitForWrites();
   }
   std::string file(const std::string& name) const { return game.settingsFolder() + "/" + name; }
   void write(const std::string& name, const std::string& bytes) const {
@@ -126,6 +127,27 @@ TEST_F(LookKeeperTest, ABrokenOrMissingLookGivesTheDefaultLookAndOneLogLine) {
     EXPECT_NE(MivoDrawManager::getInstance()->getInitImageIcon(kLips)->getPixel(60, 40), kPaint)
         << c.what;
   }
+}
+
+// The pictures are written on the writer's thread and "look.json" after their results are in:
+// a picture that could not be written is not named, and its failure is one line.
+TEST_F(LookKeeperTest, APictureThatCouldNotBeWrittenIsNotNamedInTheLook) {
+  makeALook();
+  std::filesystem::remove(file("look_face.png"));
+  std::filesystem::create_directories(file("look_face.png") + "/inside");
+  MivoData::getInstance()->setTouFa(1);
+  engine::LogCapture log;
+  MivoLookKeeper::getInstance()->onWriteLook();
+  MivoLookKeeper::getInstance()->waitForWrites();
+  EXPECT_EQ(log.count("look: could not rename"), 1);
+  EXPECT_EQ(log.count("look_face.png (Is a directory); the look kept before stays"), 1);
+  EXPECT_EQ(log.lines().size(), 1u);
+
+  game.relaunch();
+  EXPECT_EQ(log.lines().size(), 1u) << "the look reads back whole";
+  EXPECT_EQ(MivoData::getInstance()->getTouFa(), 1);
+  EXPECT_EQ(MivoData::getInstance()->getSaveFace(), nullptr);
+  EXPECT_EQ(MivoDrawManager::getInstance()->getInitImageIcon(kLips)->getPixel(60, 40), kPaint);
 }
 
 }  // namespace
