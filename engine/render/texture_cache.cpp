@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -31,6 +32,7 @@ struct TextureCache::Preloader {
   std::deque<std::shared_ptr<Job>> queue;
   std::unordered_map<std::string, std::shared_ptr<Job>> jobs;  // by path, until cached
   bool stopping = false;
+  bool adoptPosted = false;  // an adoption waits for the main thread's next step
   std::vector<std::thread> threads;
 
   ~Preloader() {
@@ -64,15 +66,18 @@ struct TextureCache::Preloader {
       FileUtils::ReadResult file = FileUtils::instance().readFile(job->path, Image::kMaxFileBytes);
       const bool ok = file.status == FileUtils::ReadStatus::Ok && !file.bytes.empty() &&
                       image.initWithBytes(file.bytes.data(), file.bytes.size());
+      bool post = false;
       {
         std::lock_guard lock(mutex);
         job->image = std::move(image);
         job->ok = ok;
         job->done = true;
+        post = !adoptPosted;
+        adoptPosted = true;
       }
       done.notify_all();
-      // The main thread caches it at the start of its next step.
-      Runtime::instance().post([] { TextureCache::instance().adoptPreloads(); });
+      // The main thread caches it at the start of its next step, once a step.
+      if (post) Runtime::instance().post([] { TextureCache::instance().adoptPreloads(); });
     }
   }
 };
@@ -114,7 +119,7 @@ void TextureCache::finishPreloads() {
                          [](const auto& entry) { return entry.second->done; });
     });
   }
-  adoptPreloads();
+  adoptPreloads(SIZE_MAX);
 }
 
 size_t TextureCache::getPreloadCount() const {
@@ -122,21 +127,32 @@ size_t TextureCache::getPreloadCount() const {
   return preloader_->jobs.size();
 }
 
-void TextureCache::adoptPreloads() {
+void TextureCache::adoptPreloads(size_t uploadBudget) {
   std::vector<std::shared_ptr<Preloader::Job>> finished;
+  bool more = false;  // finished, and left for a later step
   {
     std::lock_guard lock(preloader_->mutex);
+    preloader_->adoptPosted = false;
+    size_t taken = 0;
     for (auto it = preloader_->jobs.begin(); it != preloader_->jobs.end();) {
       if (!it->second->done) {
         ++it;
         continue;
       }
+      if (taken >= uploadBudget) {
+        more = more || !preloader_->adoptPosted;
+        preloader_->adoptPosted = true;
+        ++it;
+        continue;
+      }
+      taken += it->second->image.getDataLen();
       finished.push_back(std::move(it->second));
       it = preloader_->jobs.erase(it);
     }
   }
-  // Uploaded as they come in: the decoded pixels go at once instead of waiting, all of a
-  // screen's together, for the screen's first frame.
+  if (more) Runtime::instance().post([] { TextureCache::instance().adoptPreloads(); });
+  // Uploaded as they come in, a budget a step: the decoded pixels go at once instead of
+  // waiting, all of a screen's together, for the screen's first frame.
   Renderer* renderer = Runtime::instance().getRenderer();
   for (const auto& job : finished) {
     if (!job->ok || textures_.contains(job->path)) continue;

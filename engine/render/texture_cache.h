@@ -39,6 +39,9 @@ class TextureCache {
   void preload(const std::vector<std::string>& files);
   // Blocks until every preload has been decoded, and caches the results.
   void finishPreloads();
+  // The decoded pixels a step uploads at most (about two full-screen pictures), so that a
+  // screen's pictures reach the GPU over several frames of the switch's cover, not in one.
+  static constexpr size_t kUploadBytesPerStep = 6u << 20;
   // Pictures being decoded or decoded and not yet cached.
   size_t getPreloadCount() const;
   // Pictures addImage has decoded itself, on the calling thread, since the process started.
@@ -66,8 +69,9 @@ class TextureCache {
  private:
   TextureCache();
   ~TextureCache();
-  // Moves the finished preloads into the cache.
-  void adoptPreloads();
+  // Moves finished preloads into the cache and uploads them, up to about `uploadBudget` bytes
+  // of pixels (at least one picture); what is left waits for the next step.
+  void adoptPreloads(size_t uploadBudget = kUploadBytesPerStep);
   // Caches the pixels decoded from the picture file at `path`, under that path.
   Texture2D* addFileImage(Image&& image, const std::string& path);
   // Caches the preload of `path` (waiting for its decode); null when there is none or it failed.

@@ -74,9 +74,11 @@ const std::vector<std::string>& everyScreen() {
   return pictures;
 }
 
-// The loading view's pictures: every switch shows them at once, so they stay decoded.
+// The loading view's pictures: every switch shows them at once, so they stay decoded. Named
+// with their folder: the launch preloads them before the game adds its search paths.
 const std::vector<std::string>& coverPictures() {
-  static const std::vector<std::string> pictures = {"logo_bj.png", "logo_cn.png", "loading2.png"};
+  static const std::vector<std::string> pictures = {"common/logo_bj.png", "common/logo_cn.png",
+                                                    "common/loading2.png"};
   return pictures;
 }
 

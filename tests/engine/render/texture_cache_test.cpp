@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "engine/base/log.h"
 #include "engine/core/runtime.h"
@@ -125,6 +126,32 @@ TEST_F(TextureCacheTest, PreloadsReachTheCacheInALaterStep) {
     std::this_thread::yield();
   }
   EXPECT_NE(cache.getTextureForKey(path("b.png")), nullptr);
+}
+
+TEST_F(TextureCacheTest, AStepCachesAboutItsUploadBudgetOfPreloadsAndTheRestFollow) {
+  Runtime::instance().reset();
+  // Four pictures of 4 MB: a step of a 6 MB budget takes two at most.
+  std::vector<std::string> files;
+  for (const char* name : {"w.png", "x.png", "y.png", "z.png"}) {
+    ASSERT_TRUE(testing::solidImage(1024, 1024, {5, 6, 7, 8}).saveToPNG(path(name)));
+    files.push_back(path(name));
+  }
+  static_assert(TextureCache::kUploadBytesPerStep > 4u << 20 &&
+                TextureCache::kUploadBytesPerStep <= 8u << 20);
+  auto& cache = TextureCache::instance();
+  cache.preload(files);
+  int steps = 0;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (cache.getTextureCount() < files.size() && std::chrono::steady_clock::now() < giveUp) {
+    const size_t before = cache.getTextureCount();
+    Runtime::instance().step(0);
+    EXPECT_LE(cache.getTextureCount() - before, 2u);
+    steps += cache.getTextureCount() > before;
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(cache.getTextureCount(), files.size());
+  EXPECT_GE(steps, 2);
+  EXPECT_EQ(cache.getPreloadCount(), 0u);
 }
 
 TEST_F(TextureCacheTest, PreloadSkipsMissingFilesQuietlyAndTheLoadReportsThem) {
