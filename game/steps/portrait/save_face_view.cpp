@@ -10,6 +10,7 @@
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/core/runtime.h"
+#include "engine/render/texture_cache.h"
 #include "engine/scene/render_texture.h"
 #include "engine/scene/sprite.h"
 #include "game/app/screen_manager.h"
@@ -285,6 +286,8 @@ void SaveFaceView::addListIcon(engine::Node* slot, MivoListIconView* icon,
                                const std::string& slotName) {
   MivoEffectLayer* effects = MivoEffectLayer::getInstance();
   if (!slot || !icon || !effects) return;
+  // The garment chosen is drawn when the icon lands: its pictures are decoded on the way.
+  engine::TextureCache::instance().preload(lookPictures(false));
   engine::Sprite* flying = engine::Sprite::create(icon->getFileName());
   effects->addChild(flying);
   flying->setPosition(effects->convertToNodeSpace(worldPositionOf(icon)));

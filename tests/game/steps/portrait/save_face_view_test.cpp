@@ -332,6 +332,9 @@ TEST_F(IconFlightTest, TheIconSpinsTwiceOnItsWayAndTheSlotIsRedrawnOnLanding) {
   EXPECT_NEAR(copy->getPositionX(), 600, 0.01f);
   EXPECT_NEAR(copy->getPositionY(), 200, 0.01f);
   EXPECT_EQ(shown("toushi"), "");
+  // The garment the landing draws is decoded during the flight.
+  engine::TextureCache::instance().finishPreloads();
+  EXPECT_NE(engine::TextureCache::instance().getTextureForKey("3/1/toushi4.png"), nullptr);
 
   game.advance(0.15f);
   EXPECT_NEAR(copy->getRotation(), 180, 0.5f);
