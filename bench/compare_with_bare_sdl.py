@@ -11,9 +11,11 @@ last frame to the end of the process, and the game's ratios to each: medians of 
 
 Then plays the whole game (720 x 1280, every frame drawn) in --rounds rounds, each recorded and
 replayed by the bare program at once, and sets each frame's wall and main-thread CPU time beside
-the replay's for the same frame: per visit of a screen, the switch-in frame (the one that builds
-the screen and draws it first) and the busiest frame while the screen is on (the most CPU in the
-game, no switch under way), lowest and median of the rounds. The load average is printed too:
+the replay's for the same frame: per visit of a screen, the heaviest frame of the switch into it
+(under the loading view's cover, from the tap that starts it), the switch-in frame (the one that
+builds the screen and draws it first) and the busiest frame while the screen is on (the most CPU
+in the game, no switch under way), lowest and median of the rounds. A frame counts the touches
+and keys handled before its step. The load average is printed too:
 wall times on a busy machine say little, CPU times more.
 
   bench/compare_with_bare_sdl.py [--build build/release] [--runs 7] [--rounds 3]
@@ -70,14 +72,20 @@ def read_columns(path):
 
 def visits(game, bare):
     """Splits one round's frames into the visits of the screens: [(name, switch-in frame index or
-    None, [frame indices shown with no switch under way])]. The launch's first frame and the
-    frames a screenshot reads back (the script's pictures, which the replay does not take) are
-    left out of the latter."""
+    None, [frame indices shown with no switch under way], [frame indices of the switch into the
+    screen, under its cover])]. The launch's first frame and the frames a screenshot reads back
+    (the script's pictures, which the replay does not take) are left out of the on-screen
+    frames."""
     out = []
+    cover = []
     for index, (_, _, _, scene, built, changing, captured) in enumerate(game):
         if built or not out:
-            out.append((SCREENS.get(int(scene), str(int(scene))), index if built else None, []))
-        elif not changing and not captured and index > 0:
+            out.append((SCREENS.get(int(scene), str(int(scene))), index if built else None, [],
+                        cover))
+            cover = []
+        elif changing:
+            cover.append(index)
+        elif not captured and index > 0:
             out[-1][2].append(index)
     return out
 
@@ -102,14 +110,16 @@ def whole_game_frames(encore, bare, work, rounds):
         if len(game) != len(replay):
             sys.exit(f"the game drew {len(game)} frames, the replay {len(replay)}")
         shown = []
-        for name, switch, on_screen in visits(game, replay):
+        for name, switch, on_screen, cover in visits(game, replay):
             def figures(index):
                 return (game[index][1], game[index][2], replay[index][0], replay[index][1])
-            busiest = max(on_screen, key=lambda index: game[index][2]) if on_screen else None
+
+            def heaviest(frames):
+                return figures(max(frames, key=lambda index: game[index][2])) if frames else None
             shown.append((name, figures(switch) if switch is not None else None,
-                          figures(busiest) if busiest is not None else None))
+                          heaviest(on_screen), heaviest(cover)))
         per_round.append(shown)
-    names = [[name for name, _, _ in shown] for shown in per_round]
+    names = [[shown_visit[0] for shown_visit in shown] for shown in per_round]
     if any(n != names[0] for n in names):
         sys.exit("the rounds visited different screens")
     return names[0], per_round, loads
@@ -126,9 +136,9 @@ def print_frames(names, per_round, loads):
     def cell(values):
         return f"{min(values):7.1f}/{statistics.median(values):<7.1f}"
 
-    worst = 0
+    worst = worst_cpu = 0
     for visit, name in enumerate(names):
-        for which, label in ((1, "switch-in"), (2, "busiest")):
+        for which, label in ((3, "cover"), (1, "switch-in"), (2, "busiest")):
             rows = [shown[visit][which] for shown in per_round if shown[visit][which]]
             if not rows:
                 continue
@@ -138,11 +148,13 @@ def print_frames(names, per_round, loads):
             cpu_ratio = (min(game_cpu) / max(min(bare_cpu), 1e-3),
                          statistics.median(game_cpu) / max(statistics.median(bare_cpu), 1e-3))
             if which == 1:
-                worst = max(worst, cpu_ratio[1])
+                worst = max(worst, wall_ratio[1])
+                worst_cpu = max(worst_cpu, cpu_ratio[1])
             print(f"{name:<12} {label:<9} {cell(game_wall)} {cell(bare_wall)} "
                   f"{wall_ratio[0]:5.2f}/{wall_ratio[1]:<5.2f} {cell(game_cpu)} {cell(bare_cpu)} "
                   f"{cpu_ratio[0]:5.2f}/{cpu_ratio[1]:<5.2f}")
-    print(f"the heaviest switch-in frame: {worst:.2f}x the replay's CPU (median)")
+    print(f"the heaviest switch-in frame: {worst:.2f}x the replay's wall time, {worst_cpu:.2f}x "
+          "its main-thread CPU (medians)")
 
 
 def main():

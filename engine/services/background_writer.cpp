@@ -37,16 +37,34 @@ BackgroundWriter::~BackgroundWriter() {
 
 void BackgroundWriter::write(std::string folder, std::string temporaryPrefix, std::string path,
                              std::string data, Done done) {
+  queue({std::move(folder),
+         std::move(temporaryPrefix),
+         std::move(path),
+         std::move(data),
+         {},
+         std::move(done)});
+}
+
+void BackgroundWriter::write(std::string folder, std::string temporaryPrefix, std::string path,
+                             Produce produce, Done done) {
+  queue({std::move(folder),
+         std::move(temporaryPrefix),
+         std::move(path),
+         {},
+         std::move(produce),
+         std::move(done)});
+}
+
+void BackgroundWriter::queue(Job job) {
   {
     std::lock_guard<std::mutex> hold(lock_);
     // A waiting job has not started: it is dropped for the newer one, which goes to the back,
     // so the waiting writes keep the order in which they were last asked for (a file naming
     // others is still written after them). The path's running write, if any, began before.
     auto waiting = std::find_if(queue_.begin(), queue_.end(),
-                                [&](const Job& job) { return job.path == path; });
+                                [&](const Job& queued) { return queued.path == job.path; });
     if (waiting != queue_.end()) queue_.erase(waiting);
-    queue_.push_back({std::move(folder), std::move(temporaryPrefix), std::move(path),
-                      std::move(data), std::move(done)});
+    queue_.push_back(std::move(job));
   }
   if (!worker_.joinable()) {
     // The worker takes no signals: SIGINT and SIGTERM are for the main thread's frame loop.
@@ -69,6 +87,7 @@ void BackgroundWriter::run() {
     queue_.pop_front();
     busy_ = true;
     hold.unlock();
+    if (job.produce) job.data = job.produce();
     DurableWrite written = writeFile_(job.folder, job.temporaryPrefix, job.path, job.data);
     hold.lock();
     finished_.push_back({std::move(job.done), std::move(written)});

@@ -53,6 +53,11 @@ class BackgroundWriter {
   // once a frame on its scheduler.
   void write(std::string folder, std::string temporaryPrefix, std::string path, std::string data,
              Done done);
+  // The same, with the bytes made by `produce` on the writer's thread just before the write
+  // (an encoding too slow for a frame); `produce` must touch nothing but what it holds.
+  using Produce = std::function<std::string()>;
+  void write(std::string folder, std::string temporaryPrefix, std::string path, Produce produce,
+             Done done);
   // Runs the callbacks of the writes finished so far, in the order they finished.
   void collect();
   // Blocks until every write asked for so far is done, then collects; again while the
@@ -67,6 +72,7 @@ class BackgroundWriter {
     std::string temporaryPrefix;
     std::string path;
     std::string data;
+    Produce produce;  // makes `data` on the writer's thread, when set
     Done done;
   };
   struct Finished {
@@ -74,6 +80,7 @@ class BackgroundWriter {
     DurableWrite written;
   };
 
+  void queue(Job job);
   void run();
   void schedulePoll();
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -214,29 +215,35 @@ void MivoLookKeeper::onWriteLook() {
   dir_ = dir;
   picturesLeft_ = 0;
   engine::BackgroundWriter& writer = engine::BackgroundWriter::shared();
-  auto writePicture = [&](const std::string& name, std::string bytes, std::string part) {
+  // Each picture is encoded on the writer's thread, from a copy of its pixels.
+  auto writePicture = [&](const std::string& name, engine::Image image, std::string part) {
     ++picturesLeft_;
-    writer.write(dir, kTemporaryPrefix, dir + "/" + name, std::move(bytes),
-                 [this, look, part](const engine::DurableWrite& written) {
-                   if (look == writing_ && written.ok()) {
-                     if (part.empty()) {
-                       record_.face = true;
-                     } else {
-                       record_.paint.push_back(part);
-                     }
-                   }
-                   pictureWritten(look, written);
-                 });
+    auto pixels = std::make_shared<const engine::Image>(std::move(image));
+    writer.write(
+        dir, kTemporaryPrefix, dir + "/" + name, [pixels] { return bytesOf(pixels->encodePNG()); },
+        [this, look, part](const engine::DurableWrite& written) {
+          if (look == writing_ && written.ok()) {
+            if (part.empty()) {
+              record_.face = true;
+            } else {
+              record_.paint.push_back(part);
+            }
+          }
+          pictureWritten(look, written);
+        });
   };
   if (engine::RenderTexture* capture = MivoData::getInstance()->getSaveFace()) {
-    writePicture(kFaceFile, bytesOf(facePicture(*capture).encodePNG()), {});
+    writePicture(kFaceFile, facePicture(*capture), {});
   }
   if (MivoDrawManager* painter = MivoDrawManager::getInstance()) {
     for (const MakeUpCanvas& canvas : kMakeUpCanvases) {
       const engine::Image* painted = painter->findInitImageIcon(canvas.canvas);
       if (!painted || painted->isEmpty()) continue;
-      writePicture(std::string(kPaintPrefix) + canvas.facePart + ".png",
-                   bytesOf(painted->encodePNG()), canvas.facePart);
+      engine::Image copy;
+      if (!copy.initWithRawData(painted->getData(), painted->getWidth(), painted->getHeight()))
+        continue;
+      writePicture(std::string(kPaintPrefix) + canvas.facePart + ".png", std::move(copy),
+                   canvas.facePart);
     }
   }
   if (picturesLeft_ == 0) writeRecord();

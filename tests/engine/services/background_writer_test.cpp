@@ -114,6 +114,31 @@ TEST(BackgroundWriter, ANewerWriteOfAWaitingPathReplacesItAndOnlyItsCallbackRuns
   EXPECT_EQ(results, (std::vector<std::string>{"a1", "c1", "b2", "a2"}));
 }
 
+// Bytes made by a producer are made on the writer's thread, and a replaced write's never are.
+TEST(BackgroundWriter, ProducedBytesAreMadeOnTheWritersThreadJustBeforeTheirWrite) {
+  HeldDisk disk;
+  BackgroundWriter writer(disk.writeFile());
+  const std::thread::id caller = std::this_thread::get_id();
+  std::mutex lock;
+  std::vector<std::string> made;
+  auto produce = [&](std::string bytes) {
+    return [&, bytes] {
+      std::lock_guard<std::mutex> hold(lock);
+      made.push_back(bytes + (std::this_thread::get_id() == caller ? " here" : " there"));
+      return bytes;
+    };
+  };
+  disk.hold();
+  writer.write("f", "p", "a", produce("1"), {});
+  disk.waitUntilStarted(1);
+  writer.write("f", "p", "b", produce("1"), {});
+  writer.write("f", "p", "b", produce("2"), {});
+  disk.release();
+  writer.drain();
+  EXPECT_EQ(disk.written(), (std::vector<std::string>{"a=1", "b=2"}));
+  EXPECT_EQ(made, (std::vector<std::string>{"1 there", "2 there"}));
+}
+
 // While the runtime runs, finished writes are taken in by its frames, without a drain.
 class BackgroundWriterFrames : public testing::EngineTest {};
 
