@@ -160,13 +160,14 @@ std::vector<std::string> statePictures(CURRENTSCENE scene) {
 }  // namespace
 
 void preloadLaunch(bool consentGiven) {
+  // The first frame's pictures first: the workers take them in the order asked for.
   std::vector<std::string> pictures = launchPictures();
-  append(pictures, coverPictures());
-  // The consent screen switches to the logo with nothing covering the switch.
-  preloadScreen(SCENE_LOGO);
   if (!consentGiven) append(pictures, picturesOfLayout("yinsizhengce_res/yinsi_view_shu.csb"));
   engine::TextureCache& cache = engine::TextureCache::instance();
   cache.preload(pictures);
+  // The consent screen switches to the logo with nothing covering the switch.
+  preloadScreen(SCENE_LOGO);
+  cache.preload(coverPictures());
   cache.keepThroughPurges(coverPictures());
 }
 
