@@ -21,8 +21,11 @@ namespace engine {
 struct TextureCache::Preloader {
   struct Job {
     std::string path;
+    bool started = false;  // a worker took it from the queue
+    bool urgent = false;   // the main thread waits for it: no holding back
     bool done = false;
     bool ok = false;
+    size_t reserved = 0;  // its pixels' bytes, counted in `held` until it leaves `jobs`
     Image image;
   };
 
@@ -33,6 +36,10 @@ struct TextureCache::Preloader {
   std::unordered_map<std::string, std::shared_ptr<Job>> jobs;  // by path, until cached
   bool stopping = false;
   bool adoptPosted = false;  // an adoption waits for the main thread's next step
+  // Decoded pixels not yet cached, and those of the decodes under way: a decode waits while
+  // they would pass kMostHeldBytes, so a screen's pictures never sit decoded all at once.
+  size_t held = 0;
+  int finishing = 0;  // finishPreloads waits: nothing is held back
   std::vector<std::thread> threads;
 
   ~Preloader() {
@@ -59,13 +66,27 @@ struct TextureCache::Preloader {
         if (stopping) return;
         job = std::move(queue.front());
         queue.pop_front();
+        job->started = true;
       }
       // The path is resolved already, so reading it touches no search path. A file too large
       // or unreadable is left to the load on the main thread, which reports it.
       Image image;
       FileUtils::ReadResult file = FileUtils::instance().readFile(job->path, Image::kMaxFileBytes);
-      const bool ok = file.status == FileUtils::ReadStatus::Ok && !file.bytes.empty() &&
-                      image.initWithBytes(file.bytes.data(), file.bytes.size());
+      const bool readable = file.status == FileUtils::ReadStatus::Ok && !file.bytes.empty();
+      int width = 0, height = 0;
+      if (readable) Image::readSize(file.bytes.data(), file.bytes.size(), width, height);
+      const size_t bytes = size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * 4;
+      {
+        std::unique_lock lock(mutex);
+        work.wait(lock, [&] {
+          return stopping || job->urgent || finishing > 0 || held == 0 ||
+                 held + bytes <= kMostHeldBytes;
+        });
+        if (stopping) return;
+        held += bytes;
+        job->reserved = bytes;
+      }
+      const bool ok = readable && image.initWithBytes(file.bytes.data(), file.bytes.size());
       bool post = false;
       {
         std::lock_guard lock(mutex);
@@ -114,12 +135,20 @@ void TextureCache::preload(const std::vector<std::string>& files) {
 void TextureCache::finishPreloads() {
   {
     std::unique_lock lock(preloader_->mutex);
+    ++preloader_->finishing;
+    preloader_->work.notify_all();
     preloader_->done.wait(lock, [this] {
       return std::all_of(preloader_->jobs.begin(), preloader_->jobs.end(),
                          [](const auto& entry) { return entry.second->done; });
     });
+    --preloader_->finishing;
   }
   adoptPreloads(SIZE_MAX);
+}
+
+size_t TextureCache::getHeldPreloadBytes() const {
+  std::lock_guard lock(preloader_->mutex);
+  return preloader_->held;
 }
 
 size_t TextureCache::getPreloadCount() const {
@@ -146,10 +175,12 @@ void TextureCache::adoptPreloads(size_t uploadBudget) {
         continue;
       }
       taken += it->second->image.getDataLen();
+      preloader_->held -= it->second->reserved;
       finished.push_back(std::move(it->second));
       it = preloader_->jobs.erase(it);
     }
   }
+  if (!finished.empty()) preloader_->work.notify_all();  // held back decodes may go on
   if (more) Runtime::instance().post([] { TextureCache::instance().adoptPreloads(); });
   // Uploaded as they come in, a budget a step: the decoded pixels go at once instead of
   // waiting, all of a screen's together, for the screen's first frame.
@@ -168,9 +199,21 @@ Texture2D* TextureCache::takePreload(const std::string& path) {
     auto found = preloader_->jobs.find(path);
     if (found == preloader_->jobs.end()) return nullptr;
     job = found->second;
+    preloader_->jobs.erase(found);
+    if (!job->started) {
+      // No worker has it yet (they may all be held back): it is decoded here, at once.
+      std::erase(preloader_->queue, job);
+      lock.unlock();
+      Image image;
+      if (!image.initWithFile(path)) return nullptr;
+      return addFileImage(std::move(image), path);
+    }
+    job->urgent = true;
+    preloader_->work.notify_all();
     preloader_->done.wait(lock, [&job] { return job->done; });
-    preloader_->jobs.erase(path);
+    preloader_->held -= job->reserved;
   }
+  preloader_->work.notify_all();
   return job->ok ? addFileImage(std::move(job->image), path) : nullptr;
 }
 

@@ -42,6 +42,12 @@ class TextureCache {
   // The decoded pixels a step uploads at most (about two full-screen pictures), so that a
   // screen's pictures reach the GPU over several frames of the switch's cover, not in one.
   static constexpr size_t kUploadBytesPerStep = 6u << 20;
+  // The pixels decoded ahead and not yet cached, with those of the decodes under way, are kept
+  // near this: a decode waits for room (unless the main thread waits for it), so a screen's
+  // pictures pass through memory a few at a time.
+  static constexpr size_t kMostHeldBytes = 8u << 20;
+  // Bytes of pixels decoded ahead and not yet cached, or being decoded.
+  size_t getHeldPreloadBytes() const;
   // Pictures being decoded or decoded and not yet cached.
   size_t getPreloadCount() const;
   // Pictures addImage has decoded itself, on the calling thread, since the process started.

@@ -154,6 +154,38 @@ TEST_F(TextureCacheTest, AStepCachesAboutItsUploadBudgetOfPreloadsAndTheRestFoll
   EXPECT_EQ(cache.getPreloadCount(), 0u);
 }
 
+// Four pictures of 4 MB against 8 MB held at most: the workers hold back until the steps cache
+// what they decoded, and a load of a picture waiting its turn does not wait for them.
+TEST_F(TextureCacheTest, PreloadsHoldBackWhileTheirPixelsWouldPassTheLimit) {
+  Runtime::instance().reset();
+  static_assert(TextureCache::kMostHeldBytes == 8u << 20);
+  std::vector<std::string> files;
+  for (const char* name : {"w.png", "x.png", "y.png", "z.png"}) {
+    ASSERT_TRUE(testing::solidImage(1024, 1024, {5, 6, 7, 8}).saveToPNG(path(name)));
+    files.push_back(path(name));
+  }
+  auto& cache = TextureCache::instance();
+  cache.preload(files);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (cache.getHeldPreloadBytes() < TextureCache::kMostHeldBytes &&
+         std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::yield();
+  }
+  for (int i = 0; i < 100; ++i) {  // no step: nothing is cached, nothing more is decoded
+    EXPECT_LE(cache.getHeldPreloadBytes(), TextureCache::kMostHeldBytes);
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(cache.getTextureCount(), 0u);
+  // Two are decoded and two wait; loading any of them now returns at once.
+  for (const std::string& file : files) {
+    Texture2D* texture = cache.addImage(file);
+    ASSERT_NE(texture, nullptr) << file;
+    EXPECT_EQ(texture->getPixelsWide(), 1024);
+  }
+  EXPECT_EQ(cache.getPreloadCount(), 0u);
+  EXPECT_EQ(cache.getHeldPreloadBytes(), 0u);
+}
+
 TEST_F(TextureCacheTest, PreloadSkipsMissingFilesQuietlyAndTheLoadReportsThem) {
   LogCapture log;
   auto& cache = TextureCache::instance();
