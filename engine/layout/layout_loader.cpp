@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/layout/layout_loader.h"
 
+#include <unordered_map>
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -16,6 +18,12 @@
 
 namespace engine::layout {
 namespace {
+
+// Documents parsed ahead of their load, by file name (see parseAhead).
+std::unordered_map<std::string, Document>& parsedAhead() {
+  static std::unordered_map<std::string, Document> documents;
+  return documents;
+}
 
 // The parsed file, or nothing after one log line naming it.
 std::optional<Document> readDocument(const std::string& file) {
@@ -106,6 +114,13 @@ Node* buildTree(const NodeDescription& desc) {
   return node;
 }
 
+// The document of `file`, parsed ahead or read into `storage` now; null after one log line.
+const Document* documentOf(const std::string& file, std::optional<Document>& storage) {
+  if (auto found = parsedAhead().find(file); found != parsedAhead().end()) return &found->second;
+  storage = readDocument(file);
+  return storage ? &*storage : nullptr;
+}
+
 }  // namespace
 
 Node* build(const Document& document) {
@@ -117,7 +132,8 @@ Node* build(const Document& document) {
 }
 
 Node* load(const std::string& file) {
-  std::optional<Document> document = readDocument(file);
+  std::optional<Document> storage;
+  const Document* document = documentOf(file, storage);
   Node* root = document ? build(*document) : nullptr;
   if (!root) {
     root = Node::create();
@@ -172,9 +188,25 @@ std::vector<std::string> picturesOf(const std::string& file) {
 }
 
 Timeline* loadTimeline(const std::string& file) {
-  std::optional<Document> document = readDocument(file);
+  std::optional<Document> storage;
+  const Document* document = documentOf(file, storage);
   return Timeline::create(document && document->timeline ? *document->timeline
                                                          : TimelineDescription{});
+}
+
+void forgetParsedAhead() {
+  parsedAhead().clear();
+}
+
+void parseAhead(const std::vector<std::string>& files) {
+  forgetParsedAhead();
+  for (const std::string& file : files) {
+    FileUtils::ReadResult read = FileUtils::instance().readFile(file, kMaxLayoutFileBytes);
+    if (read.status != FileUtils::ReadStatus::Ok) continue;
+    ParseResult parsed = parseDocument(
+        std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
+    if (parsed.document) parsedAhead().insert_or_assign(file, std::move(*parsed.document));
+  }
 }
 
 }  // namespace engine::layout

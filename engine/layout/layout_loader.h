@@ -32,6 +32,13 @@ void markBuiltFrom(Node* root, const std::string& file);
 // a timeline gives one of 0 frames; a missing or broken file the same and one log line.
 Timeline* loadTimeline(const std::string& file);
 
+// Parses `files` now, so that their loads until the next call build from the parsed documents
+// instead of reading and parsing again (a screen switch parses the next screen's layouts while
+// it is covered). Quiet: a missing or broken file is not kept, and its load reports it.
+void parseAhead(const std::vector<std::string>& files);
+// Drops what was parsed ahead: later loads read their files again.
+void forgetParsedAhead();
+
 // The node tree of a parsed description, autoreleased.
 Node* build(const Document& document);
 

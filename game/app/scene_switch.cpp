@@ -4,6 +4,7 @@
 #include "engine/actions/interval_actions.h"
 #include "engine/base/log.h"
 #include "engine/core/runtime.h"
+#include "engine/layout/layout_loader.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/sprite.h"
 #include "game/app/bg_layer.h"
@@ -193,4 +194,6 @@ void MivoScreenManager::loadingCallBack() {
   if (MivoMainLayer* main = MivoMainLayer::getInstance()) main->addUINode(view);
   // A trophy earned in a step is presented when the player is back on the map.
   if (currentScene == SCENE_MAP) showPendingTrophyAward();
+  // The layouts parsed while the switch was covered have served their build.
+  engine::layout::forgetParsedAhead();
 }

@@ -30,7 +30,7 @@ struct ScreenContent {
 
 // What each screen loads when it is built: one line a screen. Pictures of other parts that the
 // screen shows at once (the home screen's buttons and bubbles, the screen stars) belong here too;
-// a name that no longer exists is skipped. What depends on the game state is in stateContent.
+// a name that no longer exists is skipped. What depends on the game state is in statePictures.
 const std::vector<ScreenContent>& screens() {
   // The dots under the paged tool lists.
   static const std::vector<std::string> kPageDots = {"common/page_c.png", "common/page_n.png"};
@@ -54,7 +54,7 @@ const std::vector<ScreenContent>& screens() {
        {"dressup_bg.csb", "dressup.csb", "dressup_ui.csb", "dressup_ui1.csb", "dressup_list.csb"},
        kPageDots},
       {SCENE_TROPHY, {"trophy_bg.csb", "trophy.csb"}, {}},
-      // The you-may-like panel opens over the show 1.3 s after it starts.
+      // The you-may-like panel opens over the show once the song has ended.
       {SCENE_SHOW,
        {"show_bg.csb", "show.csb", "show1.csb", "apps/app_zhanshi_shu.csb"},
        {"common/xingxing.png", "yinsizhengcekuang/video_loading.png"},
@@ -176,6 +176,7 @@ void preloadScreen(CURRENTSCENE scene) {
   if (auto found = learned().find(scene); found != learned().end()) append(pictures, found->second);
   for (const ScreenContent& screen : screens()) {
     if (screen.scene != scene) continue;
+    engine::layout::parseAhead(screen.layouts);
     append(pictures, screen.pictures);
     for (const std::string& layout : screen.layouts) append(pictures, picturesOfLayout(layout));
     for (const std::string& sound : screen.sounds)

@@ -8,9 +8,9 @@
 
 // Starts decoding, on worker threads, what the screen of `scene` loads first: the pictures of
 // its layout files, the few it creates itself and those named from the game state (the look,
-// the dialog the map opens), and the sounds it starts with. The screen switch calls it once the
-// caches are purged, so the decoding runs while the loading view covers the switch, and the
-// build then finds everything decoded. A screen not listed preloads nothing.
+// the dialog the map opens), and the sounds it starts with; and parses its layout files. The screen
+// switch calls it once the caches are purged, so the decoding runs while the loading view covers
+// the switch, and the build then finds everything decoded. A screen not listed preloads nothing.
 void preloadScreen(CURRENTSCENE scene);
 
 // Starts decoding the pictures of the first screens of a launch (the consent screen until the

@@ -191,6 +191,27 @@ TEST_F(LayoutLoaderTest, MissingPicturesAndParticleFilesGiveEmptyNodesAndOneLine
   EXPECT_EQ(log.count("also-gone.png"), 1) << "once, not every frame";
 }
 
+// Parsed ahead, a layout builds from what was parsed then, until the next parse ahead; a file
+// that could not be parsed ahead is still reported by its load.
+TEST_F(LayoutLoaderTest, LayoutsParsedAheadBuildFromTheParsedDocument) {
+  const std::string file =
+      write("ahead.csb", R"({ "root": { "children": [ { "name": "one" } ] } })");
+  const std::string broken = write("ahead_broken.csb", R"({ "root": )");
+  parseAhead({file, broken, "nowhere.csb"});
+  write(file, R"({ "root": { "children": [ { "name": "two" } ] } })");
+  EXPECT_NE(load(file)->getChildByName("one"), nullptr);
+  EXPECT_NE(load(file)->getChildByName("one"), nullptr);  // as often as it is loaded
+  {
+    LogCapture log;
+    load(broken);
+    load("nowhere.csb");
+    EXPECT_EQ(log.count("layout: cannot load \"ahead_broken.csb\""), 1);
+    EXPECT_EQ(log.count("layout: cannot load \"nowhere.csb\""), 1);
+  }
+  forgetParsedAhead();
+  EXPECT_NE(load(file)->getChildByName("two"), nullptr);
+}
+
 TEST_F(LayoutLoaderTest, MissingOrBrokenFilesGiveAnEmptyNodeAndOneLine) {
   std::string missing = "nowhere.csb";
   std::string broken = write("broken.csb", R"({ "root": { "children": [ { "position": 3 } ] } })");
