@@ -204,9 +204,7 @@ Texture2D* TextureCache::takePreload(const std::string& path) {
       // No worker has it yet (they may all be held back): it is decoded here, at once.
       std::erase(preloader_->queue, job);
       lock.unlock();
-      Image image;
-      if (!image.initWithFile(path)) return nullptr;
-      return addFileImage(std::move(image), path);
+      return decodeFile(path);
     }
     job->urgent = true;
     preloader_->work.notify_all();
@@ -229,6 +227,10 @@ Texture2D* TextureCache::addImage(const std::string& file) {
   if (Texture2D* preloaded = takePreload(path)) return preloaded;
   ++decodedOnRequest_;
   if (decodeListener_) decodeListener_(path);
+  return decodeFile(path);
+}
+
+Texture2D* TextureCache::decodeFile(const std::string& path) {
   Image image;
   if (!image.initWithFile(path)) return nullptr;
   return addFileImage(std::move(image), path);

@@ -78,6 +78,8 @@ class TextureCache {
   // Moves finished preloads into the cache and uploads them, up to about `uploadBudget` bytes
   // of pixels (at least one picture); what is left waits for the next step.
   void adoptPreloads(size_t uploadBudget = kUploadBytesPerStep);
+  // Decodes the picture file at `path` on the calling thread and caches it; null when it cannot.
+  Texture2D* decodeFile(const std::string& path);
   // Caches the pixels decoded from the picture file at `path`, under that path.
   Texture2D* addFileImage(Image&& image, const std::string& path);
   // Caches the preload of `path` (waiting for its decode); null when there is none or it failed.

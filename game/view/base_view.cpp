@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "game/view/base_view.h"
 
+#include <algorithm>
+
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/ease_actions.h"
 #include "engine/actions/instant_actions.h"
@@ -142,6 +144,15 @@ engine::Vec2 toParentSpace(engine::Node* node, engine::Vec2 world) {
 bool MivoBaseView::getIsClickNode(engine::Node* node, engine::Vec2 point) {
   if (!acceptsHit(node)) return false;
   return node->getBoundingBox().containsPoint(toParentSpace(node, point));
+}
+
+bool MivoBaseView::getIsClickPart(engine::Node* holder, engine::Vec2 point) {
+  const auto& slots = holder->getChildren();
+  return std::any_of(slots.begin(), slots.end(), [&](engine::Node* slot) {
+    const auto& pictures = slot->getChildren();
+    return std::any_of(pictures.begin(), pictures.end(),
+                       [&](engine::Node* picture) { return getIsClickNode(picture, point); });
+  });
 }
 
 bool MivoBaseView::getIsClickNodeRect(engine::Node* node, engine::Vec2 point, float size) {

@@ -66,6 +66,9 @@ class MivoBaseView : public engine::Node {
   // Whether the world point lies in node's bounding box; hidden or transparent nodes and nodes
   // under a hidden ancestor are never hit.
   bool getIsClickNode(engine::Node* node, engine::Vec2 point);
+  // Whether the world point hits a picture held in one of holder's slots (its children's
+  // children): a finished guitar or microphone put together from parts.
+  bool getIsClickPart(engine::Node* holder, engine::Vec2 point);
   // Whether a square of side `size` centred on the world point touches node's bounding box,
   // with the same refusals as getIsClickNode.
   bool getIsClickNodeRect(engine::Node* node, engine::Vec2 point, float size);

@@ -201,13 +201,7 @@ bool MakeGuitarView::onTouchBegan(engine::Touch* touch, engine::Event*) {
 bool MakeGuitarView::onStrum(engine::Vec2 at) {
   engine::Node* guitar = part("dress");
   if (!guitar || !guitar->isVisible()) return false;
-  const auto& slots = guitar->getChildren();
-  const bool hit = std::any_of(slots.begin(), slots.end(), [&](engine::Node* slot) {
-    const auto& pictures = slot->getChildren();
-    return std::any_of(pictures.begin(), pictures.end(),
-                       [&](engine::Node* picture) { return getIsClickNode(picture, at); });
-  });
-  if (!hit) return false;
+  if (!getIsClickPart(guitar, at)) return false;
   MivoSoundManager::getInstance()->onPlayEffect("hexian.mp3");
   MivoEffectManager::getInstance()->playRock(guitar, kStrumRock, kStrumSeconds);
   return true;

@@ -145,13 +145,7 @@ bool MakeMicrophoneView::onTouchBegan(engine::Touch* touch, engine::Event*) {
   engine::Node* microphone = childOf(getUINode(), "dress");
   if (!microphone || !microphone->isVisible()) return false;
   const engine::Vec2 at = touch->getLocation();
-  const auto& slots = microphone->getChildren();
-  const bool hit = std::any_of(slots.begin(), slots.end(), [&](engine::Node* slot) {
-    const auto& pictures = slot->getChildren();
-    return std::any_of(pictures.begin(), pictures.end(),
-                       [&](engine::Node* picture) { return getIsClickNode(picture, at); });
-  });
-  if (!hit) return false;
+  if (!getIsClickPart(microphone, at)) return false;
   MivoSoundManager::getInstance()->onPlayEffect("lala.mp3");
   MivoEffectManager::getInstance()->playRock(microphone, kWobble, kWobbleSeconds);
   return true;
